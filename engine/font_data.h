@@ -1,0 +1,24 @@
+// The parsed font behind a FontSource; only the engine's font and text code see FreeType.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct FontData {
+  std::vector<std::uint8_t> bytes;  // FreeType reads from these for as long as the face lives
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int ascender = 0, descender = 0, lineGap = 0;  // font units, horizontal header
+
+  FontData() = default;
+  FontData(const FontData&) = delete;
+  FontData& operator=(const FontData&) = delete;
+  ~FontData();
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The engine's images: rectangles of RGBA pixels with premultiplied alpha, top row first.
+// The window's logical screen, the LCD and every loaded picture are such images.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(Rgba, Rgba) = default;
+};
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<Rgba> pixels;  // w * h, row-major, premultiplied alpha
+
+  int Width() const { return w; }
+  int Height() const { return h; }
+  Rgba& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * w + x]; }
+  const Rgba& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+// A blank image, every pixel transparent black.
+Image NewImage(int w, int h);
+
+// An image from straight-alpha RGBA bytes, 4 per pixel, row-major; alpha is premultiplied here.
+Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba);
+
+// Replaces every pixel with `c` (taken as straight alpha).
+void Fill(Image& dst, Rgba c);
+
+// `c` with its colour channels multiplied by its alpha.
+Rgba Premultiply(Rgba c);
+
+}  // namespace engine
