@@ -176,9 +176,27 @@ void StrokeLine(Image& dst, float x1, float y1, float x2, float y2, float width,
   const Span ys = CentreSpan(std::min(ay, by) - ey, std::max(ay, by) + ey, dst.h);
   const Rgba p = Premultiply(c);
   if (p.a == 0) return;
+  // Both tests are linear along a row: narrow each row to the columns that can pass, then
+  // test those exactly.
+  const auto narrow = [](double& lo, double& hi, double k, double c, double a, double b) {
+    // Keeps the x with a < k * x + c <= b.
+    if (k == 0) {
+      if (!(c > a && c <= b)) hi = lo - 1;
+      return;
+    }
+    double x0 = (a - c) / k, x1 = (b - c) / k;
+    if (x0 > x1) std::swap(x0, x1);
+    lo = std::max(lo, x0);
+    hi = std::min(hi, x1);
+  };
   for (int j = ys.lo; j < ys.hi; ++j) {
     const double py = j + 0.5 - ay;
-    for (int i = xs.lo; i < xs.hi; ++i) {
+    double lo = xs.lo - 0.5 - ax, hi = xs.hi + 0.5 - ax;
+    narrow(lo, hi, ux, py * uy, 0, len);
+    narrow(lo, hi, nx, py * ny, -hw, hw);
+    if (hi < lo) continue;
+    const Span row = CentreSpan(lo + ax, hi + ax, dst.w);
+    for (int i = std::max(row.lo, xs.lo); i < std::min(row.hi, xs.hi); ++i) {
       const double px = i + 0.5 - ax;
       const double along = px * ux + py * uy;
       const double across = px * nx + py * ny;
