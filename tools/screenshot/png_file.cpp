@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include "engine/png.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -57,18 +59,10 @@ engine::Status WritePng(const std::string& path, const engine::Image& img) {
 engine::Result<engine::Image> ReadPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return engine::Fail("read " + path + ": cannot open the file");
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  Ctx ctx(spng_ctx_new(0));
-  if (!ctx) return engine::Fail("read " + path + ": out of memory");
-  spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
-  spng_ihdr ihdr{};
-  std::size_t size = 0;
-  int e = spng_get_ihdr(ctx.get(), &ihdr);
-  if (e == 0) e = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
-  std::vector<std::uint8_t> rgba(size);
-  if (e == 0) e = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0);
-  if (e != 0) return engine::Fail("read " + path + ": " + spng_strerror(e));
-  return engine::ImageFromPixels(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), rgba);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto png = engine::DecodePng(bytes);
+  if (!png) return engine::Wrap("read " + path + ": ", png.error());
+  return engine::ImageFromPixels(png->w, png->h, std::move(png->pixels));
 }
 
 }  // namespace pomalune::tools

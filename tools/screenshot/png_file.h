@@ -12,7 +12,7 @@ namespace pomalune::tools {
 // Writes `img` as 8-bit RGBA with straight alpha.
 engine::Status WritePng(const std::string& path, const engine::Image& img);
 
-// Reads an 8-bit RGBA (or convertible) PNG into a premultiplied engine image.
+// Reads any PNG into a premultiplied engine image.
 engine::Result<engine::Image> ReadPng(const std::string& path);
 
 }  // namespace pomalune::tools
