@@ -1,11 +1,11 @@
 // How long a frame's drawing takes: each LCD screen, the whole 1200 x 896 frame, the HUD.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <cstdlib>
 
+#include "engine/bundle.h"
 #include "engine/image.h"
+#include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
 #include "lib/scene.h"
@@ -14,27 +14,13 @@ namespace {
 
 using namespace pomalune;
 
-engine::Image Sprite(int w, int h) {
-  // Opaque in the middle, transparent round the edges, like the real sprites.
-  engine::Image img = engine::NewImage(w, h);
-  for (int y = h / 8; y < h - h / 8; ++y) {
-    for (int x = w / 8; x < w - w / 8; ++x) img.At(x, y) = {200, 60, 60, 255};
-  }
-  return img;
-}
-
+// The real pictures and face, loaded once.
 const Assets& BenchAssets() {
   static const Assets assets = [] {
-    Assets a;
-    a.Bg = engine::NewImage(1184, 880);
-    engine::Fill(a.Bg, {40, 90, 160, 255});
-    a.Scooter = Sprite(498, 1121);
-    const int sizes[4][2] = {{116, 110}, {147, 139}, {221, 151}, {186, 158}};
-    for (int i = 0; i < 4; ++i) a.Rabbit[i] = Sprite(sizes[i][0], sizes[i][1]);
-    std::ifstream in(POMALUNE_FONT_FILE, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    a.HudFont = engine::Face(*engine::ParseFont(bytes), 8);
-    return a;
+    const engine::MemoryFS bundle = engine::BuiltInAssets();
+    auto loaded = LoadAssets(bundle);
+    if (!loaded) std::abort();
+    return std::move(*loaded);
   }();
   return assets;
 }
