@@ -1,0 +1,74 @@
+#include "tools/screenshot/scripted.h"
+
+#include "engine/random.h"
+#include "lib/scene.h"
+
+namespace pomalune::tools {
+
+namespace {
+
+constexpr double Danger = 0.55;  // how far down the road a rabbit has to be before Dodge moves
+constexpr std::int64_t TitleTicks = 10;       // the title shows this long before a start
+constexpr std::int64_t GiveUpAfter = 100000;  // ticks; a game always ends well before
+
+// Whether a rabbit past `t` is on the way down `lane`.
+bool Threatened(const Game& g, std::int64_t lane, double t) {
+  for (const Rabbit& r : g.rabbits) {
+    if (r.Lane == lane && r.T > t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Script::Script(const Assets& assets, std::uint64_t seed) : game(NewGame(assets)) {
+  engine::SeedSharedRandom(seed);
+}
+
+void Script::Tick(const std::vector<engine::Key>& press, const std::vector<engine::Key>& release) {
+  for (engine::Key k : press) keys.Press(k);
+  for (engine::Key k : release) keys.Release(k);
+  keys.BeginTick();
+  (void)game.Update(keys);
+}
+
+void Script::Ticks(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i) Tick();
+}
+
+void Script::Dodge() {
+  const std::int64_t lane = game.playerLane;
+  if (!Threatened(game, lane, Danger)) return Tick();
+  // The nearer free neighbour, the left one first.
+  for (const std::int64_t to : {lane - 1, lane + 1}) {
+    if (to < 0 || to > 4 || Threatened(game, to, Danger * 0.5)) continue;
+    return Tap(to < lane ? engine::Key::Left : engine::Key::Right);
+  }
+  Tick();
+}
+
+Game TitleAt(const Assets& assets, std::int64_t frames) {
+  Script s(assets, 1);
+  s.Ticks(frames);
+  return s.game;
+}
+
+Game PlayAfter(const Assets& assets, std::uint64_t seed, std::int64_t ticks) {
+  Script s(assets, seed);
+  s.Ticks(TitleTicks);
+  s.Tap(engine::Key::Space);
+  for (std::int64_t i = 0; i < ticks; ++i) s.Dodge();
+  return s.game;
+}
+
+Game OverAfter(const Assets& assets, std::uint64_t seed, std::int64_t ticks) {
+  Script s(assets, seed);
+  s.Ticks(TitleTicks);
+  s.Tap(engine::Key::Space);
+  for (std::int64_t i = 0; i < ticks && s.game.state == StatePlay; ++i) s.Dodge();
+  for (std::int64_t i = 0; i < GiveUpAfter && s.game.state == StatePlay; ++i) s.Tick();
+  while (!blinkOn(s.game.frame) || (s.game.frame / 4) % 2 == 0) s.Tick();
+  return s.game;
+}
+
+}  // namespace pomalune::tools
