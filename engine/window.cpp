@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -243,7 +244,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window->get(), &ww, &wh);
     if (Status s = out.resize(game.layout(ww, wh)); !s) return s;
-    std::fill(out.screen.pixels.begin(), out.screen.pixels.end(), Rgba{});
+    // Transparent black is all zero bytes.
+    std::memset(static_cast<void*>(out.screen.pixels.data()), 0,
+                out.screen.pixels.size() * sizeof(Rgba));
     game.draw(out.screen);
     out.present();
     waitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -38,15 +39,17 @@ struct Probe {
     args.insert(args.begin(), "/usr/bin/xdotool");
     EXPECT_EQ(x.Run(args).status, 0);
   }
-  // Resizes the window and waits for a frame of that size.
+  // Resizes the window and waits for frames of that size to show and settle.
   engine::Image CaptureAt(int w, int h) const {
     Xdotool({"windowmove", window, "0", "0"});
     Xdotool({"windowsize", window, std::to_string(w), std::to_string(h)});
     engine::Image last;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (int tries = 0; tries < 100; ++tries) {
       xtest::Pause(0.1);
       engine::Image img = x.Capture(window);
-      if (img.w == w && img.h == h && img.pixels == last.pixels) return img;
+      const bool drawn = std::any_of(img.pixels.begin(), img.pixels.end(),
+                                     [](engine::Rgba p) { return p.r || p.g || p.b; });
+      if (img.w == w && img.h == h && drawn && img.pixels == last.pixels) return img;
       last = std::move(img);
     }
     return last;
