@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/png.h"
+
 extern char** environ;
 
 namespace xtest {
@@ -56,25 +58,6 @@ std::string tempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pomalune-xtest-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return "/tmp";
   return pattern;
-}
-
-// Reads a binary PPM (P6, maxval 255).
-engine::Image readPpm(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string magic;
-  int w = 0, h = 0, maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || w <= 0 || h <= 0 || maxval != 255) return {};
-  const auto offset = static_cast<std::size_t>(in.tellg());
-  if (bytes.size() < offset + static_cast<std::size_t>(w) * h * 3) return {};
-  engine::Image img = engine::NewImage(w, h);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data() + offset);
-  for (engine::Rgba& px : img.pixels) {
-    px = {p[0], p[1], p[2], 255};
-    p += 3;
-  }
-  return img;
 }
 
 }  // namespace
@@ -222,9 +205,21 @@ std::optional<Xvfb::Geometry> Xvfb::WindowGeometry(const std::string& window) co
 
 engine::Image Xvfb::Capture(const std::string& window) const {
   const std::string dir = tempDir();
-  const std::string path = dir + "/capture.ppm";
-  const Output o = Run({"/usr/bin/import", "-window", window, "-depth", "8", "ppm:" + path});
-  engine::Image img = o.status == 0 ? readPpm(readFile(path)) : engine::Image{};
+  const std::string path = dir + "/capture.png";
+  const Output o = Run({"/usr/bin/import", "-window", window, "png:" + path});
+  engine::Image img;
+  if (o.status == 0) {
+    const std::string bytes = readFile(path);
+    auto png =
+        engine::DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (png) {
+      img = engine::NewImage(png->w, png->h);
+      for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        img.pixels[i] = png->pixels[i];
+        img.pixels[i].a = 255;
+      }
+    }
+  }
   std::error_code ignored;
   if (dir != "/tmp") std::filesystem::remove_all(dir, ignored);
   return img;
