@@ -65,6 +65,12 @@ struct Probe {
     return -1;
   }
   void Focus() const { Xdotool({"windowfocus", "--sync", window}); }
+  // Whether the probe shows Right as held.
+  bool ShowsHeld() const {
+    const engine::Image img = CaptureAt(probe::ScreenW, probe::ScreenH);
+    return img.w == probe::ScreenW &&
+           img.At(probe::HeldX + 1, probe::HeldY + 1) == engine::Rgba{255, 255, 255, 255};
+  }
 };
 
 // The probe's picture as the window should show it pixel for pixel: the premultiplied
@@ -159,6 +165,19 @@ TEST(Loop, TapsAndHeldKeysEachMoveOneLane) {
   EXPECT_EQ(p.LaneShown(), 2);
   p.Xdotool({"key", "--delay", "60", "Left", "Left", "Left"});
   EXPECT_EQ(p.LaneShown(), 0);
+}
+
+TEST(Loop, LosingTheFocusLetsGoOfHeldKeys) {
+  Probe p;
+  ASSERT_NE(p.window, "");
+  p.Focus();
+  p.Xdotool({"keydown", "Right"});
+  EXPECT_TRUE(p.ShowsHeld());
+  // The release goes to whichever window has the focus then, never to the game.
+  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "unfocus", p.window}).status, 0);
+  p.Xdotool({"keyup", "Right"});
+  EXPECT_FALSE(p.ShowsHeld());
+  EXPECT_TRUE(p.game.Running()) << "the game goes on unfocused";
 }
 
 TEST(Loop, TicksSixtyTimesASecondAndDrawsOncePerRefreshOnLittleCpu) {

@@ -1,5 +1,6 @@
 // A small game for the window tests: it counts its ticks and frames, moves a block between
-// five lanes with the arrow keys, and on exit writes what it measured to standard error.
+// five lanes with the arrow keys, shows whether Right is held, and on exit writes what it measured
+// to standard error.
 //   window_probe [SECONDS]   ends by itself after SECONDS of ticks; else when closed
 #include <sys/resource.h>
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
   const long limit = argc > 1 ? std::strtol(argv[1], nullptr, 10) * 60 : -1;  // ticks
   long ticks = 0, frames = 0;
   int lane = 2;
-  std::array<engine::Image, probe::Lanes> pictures;  // painted once, copied every frame
+  bool held = false;
+  std::array<engine::Image, 2 * probe::Lanes> pictures;  // painted once, copied every frame
   Clock::time_point first, last;
   double cpuAtFirst = 0;
   const std::string done = "probe: time is up";
@@ -44,16 +46,17 @@ int main(int argc, char** argv) {
         ++ticks;
         if (keys.JustPressed(engine::Key::Left) && lane > 0) --lane;
         if (keys.JustPressed(engine::Key::Right) && lane < probe::Lanes - 1) ++lane;
+        held = keys.Duration(engine::Key::Right) > 0;
         if (limit >= 0 && ticks > limit) return engine::Fail(done);
         return {};
       },
       .draw =
           [&](engine::Image& screen) {
             ++frames;
-            engine::Image& p = pictures[static_cast<std::size_t>(lane)];
+            engine::Image& p = pictures[static_cast<std::size_t>(lane * 2 + held)];
             if (p.w != screen.w || p.h != screen.h) {
               p = engine::NewImage(screen.w, screen.h);
-              probe::Paint(p, lane);
+              probe::Paint(p, lane, held);
             }
             screen.pixels = p.pixels;
           },

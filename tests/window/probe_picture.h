@@ -1,5 +1,6 @@
 // The picture that the window probe draws: a pattern with a different colour in every pixel
-// of a 256-pixel tile, a half-transparent corner and a block that marks the probe's lane.
+// of a 256-pixel tile, a half-transparent corner, a block that marks the probe's lane and one
+// that shows while Right is held.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,11 @@ inline int LaneX(int lane) {
   return 75 + lane * 220;
 }
 
+// The block that shows while the probe holds Right down.
+inline constexpr int HeldX = 1120, HeldY = 100, HeldW = 40;
+
 // Paints the probe's frame onto a cleared logical screen.
-inline void Paint(engine::Image& screen, int lane) {
+inline void Paint(engine::Image& screen, int lane, bool held = false) {
   for (int y = 0; y < screen.h; ++y) {
     for (int x = 0; x < screen.w; ++x) {
       engine::Rgba c{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
@@ -33,6 +37,10 @@ inline void Paint(engine::Image& screen, int lane) {
   }
   for (int y = LaneY; y < LaneY + LaneH; ++y) {
     for (int x = LaneX(lane); x < LaneX(lane) + LaneW; ++x) screen.At(x, y) = {255, 255, 255, 255};
+  }
+  if (!held) return;
+  for (int y = HeldY; y < HeldY + HeldW; ++y) {
+    for (int x = HeldX; x < HeldX + HeldW; ++x) screen.At(x, y) = {255, 255, 255, 255};
   }
 }
 

@@ -3,6 +3,7 @@
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
 //   x11_helper class WINDOW      prints the window's WM_CLASS as "name class"
 //   x11_helper set-dpi DPI       sets the root window's resources to "Xft.dpi: DPI"
+//   x11_helper unfocus WINDOW    takes the keyboard focus away from every window
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -45,11 +46,17 @@ int setDpi(Display* d, const char* dpi) {
   return 0;
 }
 
+int unfocus(Display* d) {
+  XSetInputFocus(d, None, RevertToNone, CurrentTime);
+  XSync(d, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x11_helper close|class WINDOW | set-dpi DPI\n");
+    std::fprintf(stderr, "usage: x11_helper close|class|unfocus WINDOW | set-dpi DPI\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "close") == 0) rc = closeWindow(d, w);
   if (std::strcmp(argv[1], "class") == 0) rc = printClass(d, w);
   if (std::strcmp(argv[1], "set-dpi") == 0) rc = setDpi(d, argv[2]);
+  if (std::strcmp(argv[1], "unfocus") == 0) rc = unfocus(d);
   XCloseDisplay(d);
   return rc;
 }
