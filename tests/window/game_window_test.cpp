@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "engine/bundle.h"
@@ -221,9 +221,16 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
   const xtest::Output o = xtest::Run({POMALUNE_BINARY}, {"DISPLAY", "WAYLAND_DISPLAY"}, 20);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
-  const std::regex line(
-      R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d [^\n]*no display could be opened[^\n]*\n)");
-  EXPECT_TRUE(std::regex_match(o.err, line)) << o.err;
+  // "YYYY/MM/DD HH:MM:SS message\n" and nothing more.
+  const std::string stamp = "dddd/dd/dd dd:dd:dd ";
+  ASSERT_GT(o.err.size(), stamp.size()) << o.err;
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    EXPECT_TRUE(stamp[i] == 'd' ? std::isdigit(static_cast<unsigned char>(o.err[i])) != 0
+                                : o.err[i] == stamp[i])
+        << o.err;
+  }
+  EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+  EXPECT_NE(o.err.find("no display could be opened"), std::string::npos) << o.err;
 }
 
 }  // namespace
