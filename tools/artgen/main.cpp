@@ -1,0 +1,17 @@
+// artgen OUTDIR: draws the game's pictures and icons and writes them under OUTDIR.
+#include <cstdio>
+
+#include "output.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: artgen OUTDIR\n");
+    return 2;
+  }
+  auto written = artgen::writeAll(argv[1]);
+  if (!written) {
+    std::fprintf(stderr, "artgen: %s\n", written.error().c_str());
+    return 1;
+  }
+  return 0;
+}

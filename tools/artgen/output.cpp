@@ -1,0 +1,54 @@
+// Where each picture goes and in which PNG kind.
+#include "output.h"
+
+#include <functional>
+
+#include "pictures.h"
+#include "png.h"
+
+namespace artgen {
+
+namespace {
+
+struct Output {
+  std::filesystem::path path;
+  PngKind kind;
+  std::function<std::expected<Image, std::string>()> make;
+};
+
+std::vector<Output> outputs() {
+  std::vector<Output> out;
+  out.push_back({"assets/background.png", PngKind::Rgb, [] { return makeBackground(); }});
+  out.push_back({"assets/scooter.png", PngKind::Rgba, makeScooter});
+  for (int f = 0; f < 4; ++f) {
+    out.push_back({"assets/rabbit_f" + std::to_string(f) + ".png", PngKind::Rgba,
+                   [f] { return makeRabbit(f); }});
+  }
+  for (int size : kIconSizes) {
+    std::string dim = std::to_string(size) + "x" + std::to_string(size);
+    out.push_back({std::filesystem::path("icons/hicolor") / dim / "apps/pomalune.png",
+                   PngKind::Rgba, [size] { return makeIcon(size); }});
+  }
+  out.push_back({"docs/contact-sheet.png", PngKind::Rgb, makeContactSheet});
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> outputFiles() {
+  std::vector<std::filesystem::path> paths;
+  for (const Output& o : outputs()) paths.push_back(o.path);
+  return paths;
+}
+
+std::expected<void, std::string> writeAll(const std::filesystem::path& outDir) {
+  for (const Output& o : outputs()) {
+    auto image = o.make();
+    if (!image) return std::unexpected("make " + o.path.string() + ": " + image.error());
+    auto written = writePng(outDir / o.path, *image, o.kind);
+    if (!written) return written;
+  }
+  return {};
+}
+
+}  // namespace artgen

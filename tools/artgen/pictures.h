@@ -1,0 +1,42 @@
+// The game's pictures, each made in memory as an RGBA image.
+#pragma once
+
+#include <array>
+#include <expected>
+#include <string>
+
+#include "image.h"
+
+namespace artgen {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+inline constexpr Size kBackgroundSize{1184, 880};
+inline constexpr Size kScooterSize{498, 1121};
+inline constexpr std::array<Size, 4> kRabbitSizes{{{116, 110}, {147, 139}, {221, 151}, {186, 158}}};
+inline constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
+
+// The LCD's colours.
+inline constexpr Rgba kLcdBg{191, 194, 163, 255};
+inline constexpr Rgba kLcdFg{26, 28, 44, 255};
+inline constexpr Rgba kLcdDim{106, 118, 110, 255};
+
+// The device the LCD sits in, opaque; its screen window is flat olive grey.
+Image makeBackground();
+
+// The rider from behind, pure black with anti-aliased block edges.
+std::expected<Image, std::string> makeScooter();
+
+// One of the four frames of a hop, 0 to 3: ink and fully transparent pixels only.
+std::expected<Image, std::string> makeRabbit(int frame);
+
+// The desktop icon, size x size pixels.
+std::expected<Image, std::string> makeIcon(int size);
+
+// All six pictures side by side, with the sprites below as the LCD shows them, enlarged.
+std::expected<Image, std::string> makeContactSheet();
+
+}  // namespace artgen

@@ -1,0 +1,90 @@
+// The contact sheet: every picture at full size, and the sprites as the LCD shows them.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "pictures.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr Rgba kBackdrop{224, 224, 220, 255};
+constexpr int kMargin = 24;
+constexpr int kZoom = 4;  // how much the LCD strip is enlarged
+
+// Draws sprite into lcd the way the game does: scaled to targetH tall with the midpoint of its
+// bottom edge at (cx, cy), each LCD pixel taking the sprite pixel under its centre.
+void drawSprite(Image& lcd, const Image& sprite, double cx, double cy, double targetH) {
+  const double s = targetH / sprite.height;
+  const double tx = cx - sprite.width * s * 0.5, ty = cy - sprite.height * s;
+  const int x0 = int(std::floor(tx + 0.5)), x1 = int(std::floor(tx + sprite.width * s + 0.5));
+  const int y0 = int(std::floor(ty + 0.5)), y1 = int(std::floor(ty + sprite.height * s + 0.5));
+  for (int y = y0; y < y1; ++y) {
+    int sy = std::clamp(int(std::floor((y + 0.5 - ty) / s)), 0, sprite.height - 1);
+    for (int x = x0; x < x1; ++x) {
+      int sx = std::clamp(int(std::floor((x + 0.5 - tx) / s)), 0, sprite.width - 1);
+      blend(lcd, x, y, sprite.at(sx, sy));
+    }
+  }
+}
+
+Image enlarge(const Image& src, int zoom) {
+  Image out(src.width * zoom, src.height * zoom);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) out.at(x, y) = src.at(x / zoom, y / zoom);
+  }
+  return out;
+}
+
+// The rabbit frames at the heights a rabbit passes through on the road, then the scooter.
+Image lcdStrip(const std::vector<Image>& rabbits, const Image& scooter) {
+  constexpr int kHeights[] = {6, 12, 20, 28};
+  constexpr int kBase = 33;  // LCD row the sprites stand on
+  Image lcd(450, 38, kLcdBg);
+  double x = 6;
+  for (const Image& frame : rabbits) {
+    for (int h : kHeights) {
+      double w = h * double(frame.width) / frame.height;
+      drawSprite(lcd, frame, std::round(x + w * 0.5), kBase, h);
+      x += w + 4;
+    }
+    x += 8;
+  }
+  drawSprite(lcd, scooter, std::round(x + 6), kBase + 3, 24);
+  return lcd;
+}
+
+}  // namespace
+
+std::expected<Image, std::string> makeContactSheet() {
+  std::vector<Image> pictures{makeBackground()};
+  auto scooter = makeScooter();
+  if (!scooter) return std::unexpected(scooter.error());
+  pictures.push_back(*scooter);
+  std::vector<Image> rabbits;
+  for (int f = 0; f < 4; ++f) {
+    auto rabbit = makeRabbit(f);
+    if (!rabbit) return std::unexpected(rabbit.error());
+    rabbits.push_back(*rabbit);
+    pictures.push_back(*rabbit);
+  }
+  const Image strip = enlarge(lcdStrip(rabbits, *scooter), kZoom);
+
+  int width = kMargin, tallest = 0;
+  for (const Image& p : pictures) {
+    width += p.width + kMargin;
+    tallest = std::max(tallest, p.height);
+  }
+  width = std::max(width, strip.width + 2 * kMargin);
+  Image sheet(width, kMargin * 3 + tallest + strip.height, kBackdrop);
+  int x = kMargin;
+  for (const Image& p : pictures) {
+    paste(sheet, p, x, kMargin);
+    x += p.width + kMargin;
+  }
+  paste(sheet, strip, kMargin, kMargin * 2 + tallest);
+  return sheet;
+}
+
+}  // namespace artgen
