@@ -43,21 +43,17 @@ grep -q '^Comment=..' "$desktop" || fail "the desktop entry has no comment"
 
 # The icons: one PNG of each size, where the hicolor theme looks for Icon=pomalune. Each
 # installed icon is the one drawn into data/icons/.
-if [ -d "$source/data/icons" ]; then
-  for n in 16 32 48 64 128 256; do
-    icon=share/icons/hicolor/${n}x${n}/apps/pomalune.png
-    if [ ! -f "$prefix/$icon" ]; then
-      fail "$icon is not installed"
-      continue
-    fi
-    file -b "$prefix/$icon" | grep -q "^PNG image data, $n x $n," ||
-      fail "$icon is not a $n x $n PNG: $(file -b "$prefix/$icon")"
-    cmp -s "$prefix/$icon" "$source/data/icons/hicolor/${n}x${n}/apps/pomalune.png" ||
-      fail "$icon differs from data/icons/"
-  done
-else
-  echo "note: no data/icons/ in this tree yet; the icons are not checked" >&2
-fi
+for n in 16 32 48 64 128 256; do
+  icon=share/icons/hicolor/${n}x${n}/apps/pomalune.png
+  if [ ! -f "$prefix/$icon" ]; then
+    fail "$icon is not installed"
+    continue
+  fi
+  file -b "$prefix/$icon" | grep -q "^PNG image data, $n x $n," ||
+    fail "$icon is not a $n x $n PNG: $(file -b "$prefix/$icon")"
+  cmp -s "$prefix/$icon" "$source/data/icons/hicolor/${n}x${n}/apps/pomalune.png" ||
+    fail "$icon differs from data/icons/"
+done
 
 # The metainfo: valid offline, launching the installed entry, and its newest release is the
 # version being built.
