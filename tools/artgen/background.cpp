@@ -1,4 +1,5 @@
 // The device artwork: casing, panel, title, screen, and the painted buttons.
+#include <algorithm>
 #include <cmath>
 
 #include "letters.h"
@@ -48,7 +49,9 @@ void paintCasing(Image& img) {
   auto rimColour = [&](double x, double y, Rgba lit, Rgba shade) {
     double left = x / 34, top = y / 41, right = (img.width - x) / 35,
            bottom = (img.height - y) / 43;
-    return std::min(left, top) < std::min(right, bottom) ? lit : shade;
+    // A pixel or so of blending keeps the diagonal from stepping.
+    double across = std::min(left, top) - std::min(right, bottom);
+    return mix(lit, shade, std::clamp(0.5 + across * 25, 0.0, 1.0));
   };
   paintShape(
       img, outer, [&](double x, double y) { return roundBoxDistance(x, y, outer, 12); },

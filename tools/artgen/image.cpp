@@ -34,6 +34,14 @@ void paste(Image& dst, const Image& src, int x, int y) {
   }
 }
 
+Image enlarge(const Image& src, int zoom) {
+  Image out(src.width * zoom, src.height * zoom);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) out.at(x, y) = src.at(x / zoom, y / zoom);
+  }
+  return out;
+}
+
 Rgba mix(Rgba a, Rgba b, double t) {
   auto lerp = [t](uint8_t u, uint8_t v) { return toByte(u + (v - u) * t); };
   return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};

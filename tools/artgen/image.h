@@ -34,6 +34,9 @@ void blend(Image& dst, int x, int y, Rgba c, double coverage = 1.0);
 // Copies src onto dst with its top-left corner at (x, y), source-over.
 void paste(Image& dst, const Image& src, int x, int y);
 
+// Enlarges src by a whole factor, each pixel becoming a zoom x zoom square.
+Image enlarge(const Image& src, int zoom);
+
 // Mixes two colours: t = 0 gives a, t = 1 gives b.
 Rgba mix(Rgba a, Rgba b, double t);
 

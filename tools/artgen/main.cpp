@@ -1,4 +1,5 @@
-// artgen OUTDIR: draws the game's pictures and icons and writes them under OUTDIR.
+// artgen OUTDIR: draws the game's pictures and icons and writes them under OUTDIR. The repository
+// keeps OUTDIR/assets and OUTDIR/docs at its root, and OUTDIR/icons under data/.
 #include <cstdio>
 
 #include "output.h"

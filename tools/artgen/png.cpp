@@ -3,6 +3,7 @@
 
 #include <spng.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 

@@ -29,14 +29,6 @@ void drawSprite(Image& lcd, const Image& sprite, double cx, double cy, double ta
   }
 }
 
-Image enlarge(const Image& src, int zoom) {
-  Image out(src.width * zoom, src.height * zoom);
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) out.at(x, y) = src.at(x / zoom, y / zoom);
-  }
-  return out;
-}
-
 // The rabbit frames at the heights a rabbit passes through on the road, then the scooter.
 Image lcdStrip(const std::vector<Image>& rabbits, const Image& scooter) {
   constexpr int kHeights[] = {6, 12, 20, 28};
