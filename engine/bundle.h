@@ -17,8 +17,10 @@ namespace engine {
 class File {
  public:
   virtual ~File() = default;
-  // Copies up to into.size() bytes from the current position; 0 at the end.
+  // Copies up to into.size() bytes from the current position; 0 at the end. Reading a closed
+  // file is an error.
   virtual Result<std::size_t> Read(std::span<std::uint8_t> into) = 0;
+  // Ends the use of the file; closing it again does nothing.
   virtual void Close() = 0;
 };
 
@@ -33,6 +35,7 @@ class FileSystem {
 // A tree whose files are byte ranges in memory that outlive it.
 class MemoryFS : public FileSystem {
  public:
+  // Adds or replaces the file at `path`.
   void Add(std::string path, std::span<const std::uint8_t> bytes);
   Result<std::unique_ptr<File>> Open(std::string_view path) const override;
 

@@ -1,6 +1,8 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -25,12 +27,37 @@ Image NewImage(int w, int h) {
   return img;
 }
 
+namespace {
+
+// Premultiplies in place. Pictures are mostly runs of opaque or of fully transparent pixels,
+// so those two cases go first; loading the pictures spends much of its time here.
+void premultiplyAll(std::span<Rgba> pixels) {
+  for (Rgba& p : pixels) {
+    if (p.a == 255) continue;
+    p = p.a == 0 ? Rgba{} : Premultiply(p);
+  }
+}
+
+}  // namespace
+
 Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba) {
   Image img = NewImage(w, h);
   const std::size_t n = std::min(img.pixels.size(), rgba.size() / 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    img.pixels[i] = Premultiply({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
-  }
+  // An Rgba is its four bytes in order, so the pixels copy whole.
+  static_assert(sizeof(Rgba) == 4 && std::is_trivially_copyable_v<Rgba>);
+  if (n > 0) std::memcpy(img.pixels.data(), rgba.data(), n * 4);
+  premultiplyAll(std::span(img.pixels).first(n));
+  return img;
+}
+
+Image ImageFromPixels(int w, int h, std::vector<Rgba>&& straight) {
+  Image img;
+  img.w = w > 0 ? w : 0;
+  img.h = h > 0 ? h : 0;
+  img.pixels = std::move(straight);
+  const std::size_t n = std::min(img.pixels.size(), static_cast<std::size_t>(img.w) * img.h);
+  img.pixels.resize(static_cast<std::size_t>(img.w) * img.h, Rgba{});
+  premultiplyAll(std::span(img.pixels).first(n));
   return img;
 }
 

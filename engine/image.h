@@ -28,6 +28,9 @@ Image NewImage(int w, int h);
 
 // An image from straight-alpha RGBA bytes, 4 per pixel, row-major; alpha is premultiplied here.
 Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba);
+// The same from straight-alpha pixels whose storage the image takes over, without a copy;
+// missing pixels are transparent, extra ones dropped.
+Image ImageFromPixels(int w, int h, std::vector<Rgba>&& straight);
 
 // Replaces every pixel with `c` (taken as straight alpha).
 void Fill(Image& dst, Rgba c);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/error.h"
@@ -24,8 +26,12 @@ struct Assets {
 
 // Parses the built-in font, then loads the pictures in order, stopping at the first failure.
 engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS);
+// The same with other font data in place of the built-in font.
+engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
+                                  std::span<const std::uint8_t> font);
 
-// Decodes one PNG of the bundle into an engine image.
+// Decodes the PNG at `name` in the bundle into an engine image; the file is closed once
+// whatever the outcome.
 engine::Result<engine::Image> loadImage(const engine::FileSystem& assetsFS, std::string_view name);
 
 }  // namespace pomalune

@@ -1,0 +1,24 @@
+// How long loading the assets takes at start-up: the font and the six pictures of the bundle.
+#include <benchmark/benchmark.h>
+
+#include "engine/bundle.h"
+#include "lib/assets.h"
+
+namespace {
+
+using namespace pomalune;
+
+void BM_LoadAssets(benchmark::State& state) {
+  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  for (auto _ : state) {
+    auto a = LoadAssets(assetsFS);
+    if (!a) {
+      state.SkipWithError(a.error().message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(a->Bg.pixels.data());
+  }
+}
+BENCHMARK(BM_LoadAssets)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Loading the pictures and the text face: the built-in font first, then each picture of the
+// bundle in turn, stopping at the first failure.
+#include "lib/assets.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/builtin_font.h"
+#include "engine/bundle.h"
+#include "engine/png.h"
+
+namespace pomalune {
+
+namespace {
+
+// Closes the file when loading leaves, whichever way it leaves.
+struct CloseOnExit {
+  engine::File& f;
+  ~CloseOnExit() { f.Close(); }
+};
+
+constexpr double hudFontSize = 8;  // pixels of the LCD image
+
+}  // namespace
+
+engine::Result<engine::Image> loadImage(const engine::FileSystem& assetsFS, std::string_view name) {
+  auto f = assetsFS.Open(name);
+  if (!f) return engine::Wrap("open " + std::string(name) + ": ", std::move(f.error()));
+  CloseOnExit closer{**f};
+  auto img = engine::DecodePng(**f);
+  if (!img) return engine::Wrap("decode " + std::string(name) + ": ", std::move(img.error()));
+  return engine::ImageFromPixels(img->w, img->h, std::move(img->pixels));
+}
+
+engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS) {
+  return LoadAssets(assetsFS, engine::BuiltInFont());
+}
+
+engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
+                                  std::span<const std::uint8_t> font) {
+  auto src = engine::ParseFont(font);
+  if (!src) return engine::Wrap("load font: ", std::move(src.error()));
+
+  Assets a;
+  a.HudFont = engine::Face(std::move(*src), hudFontSize);
+  auto bg = loadImage(assetsFS, "assets/background.png");
+  if (!bg) return std::unexpected(std::move(bg.error()));
+  a.Bg = std::move(*bg);
+  auto scooter = loadImage(assetsFS, "assets/scooter.png");
+  if (!scooter) return std::unexpected(std::move(scooter.error()));
+  a.Scooter = std::move(*scooter);
+  for (int i = 0; i < static_cast<int>(a.Rabbit.size()); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "assets/rabbit_f%d.png", i);
+    auto frame = loadImage(assetsFS, name);
+    if (!frame) return std::unexpected(std::move(frame.error()));
+    a.Rabbit[i] = std::move(*frame);
+  }
+  return a;
+}
+
+}  // namespace pomalune
