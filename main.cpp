@@ -1,4 +1,57 @@
 // Pomalune: load the pictures, open the window and run the game until the window closes.
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+
+#include "engine/bundle.h"
+#include "engine/window.h"
+#include "lib/assets.h"
+#include "lib/game.h"
+
+namespace {
+
+// The pictures and the font, compiled into the program.
+const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+
+// One line on standard error, stamped with the local date and time.
+void logLine(std::string_view message) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[32] = "0000/00/00 00:00:00";
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
+  }
+  std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace
+
 int main() {
+  auto assets = pomalune::LoadAssets(assetsFS);
+  if (!assets) {
+    logLine(assets.error().message);
+    return 1;
+  }
+
+  engine::WindowSettings window;
+  window.width = 450;
+  window.height = 336;
+  window.title = "Pomalune";
+  window.resizable = true;
+
+  pomalune::Game game = pomalune::NewGame(*assets);
+  const engine::GameCallbacks callbacks{
+      .update = [&](const engine::Keyboard& keys) { return game.Update(keys); },
+      .draw = [&](engine::Image& screen) { game.Draw(screen); },
+      .layout =
+          [&](int w, int h) {
+            const pomalune::Size s = game.Layout(w, h);
+            return engine::Size{s.w, s.h};
+          },
+  };
+  if (auto ran = engine::RunGame(callbacks, window); !ran) {
+    logLine(ran.error().message);
+    return 1;
+  }
   return 0;
 }

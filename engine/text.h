@@ -2,6 +2,7 @@
 // fractional pen position, the whole text placed on a whole pixel.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/font.h"
@@ -9,8 +10,14 @@
 
 namespace engine {
 
-// Draws the UTF-8 `text` into `dst` with the top-left corner of its line box at (x, y),
-// blending `c` by each pixel's coverage.
-void DrawText(Image& dst, std::string_view text, const Face& face, double x, double y, Rgba c);
+// Draws the UTF-8 `text` into `dst` with the top-left corner of its line box at (x, y) moved
+// to a whole pixel, blending `c` (straight alpha) by each pixel's coverage. The baseline lies
+// the ascent, taken down to a whole pixel, below the top. As in Measure, "\n" starts a new
+// line `lineSpacing` below the last one, and bytes that are not UTF-8 draw as U+FFFD.
+void DrawText(Image& dst, std::string_view text, const Face& face, double x, double y, Rgba c,
+              double lineSpacing = 0);
+
+// How many glyph bitmaps the face's cache holds: one per glyph and 1/64-pixel pen offset.
+std::size_t CachedGlyphs(const Face& face);
 
 }  // namespace engine

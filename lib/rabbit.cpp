@@ -1,9 +1,10 @@
 #include "lib/rabbit.h"
 
-#include "lib/config.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "lib/config.h"
+#include "lib/draw.h"
 
 namespace pomalune {
 
@@ -29,6 +30,15 @@ Point Rabbit::Position() const {
   // One arch every pi/14 of progress, growing from 2 pixels high to 6 at the near end.
   const double hop = std::abs(std::sin(14 * T)) * (4 * T + 2);
   return {static_cast<float>(x), static_cast<float>(y - hop)};
+}
+
+void Rabbit::Draw(engine::Image& dst, const std::array<engine::Image, 4>& frames) const {
+  const Point p = Position();
+  // Six pixels tall at the far end, 28 at the near end.
+  const float h = static_cast<float>(6 + 22 * T);
+  // A new frame every sixteenth of the road, so the four-frame hop runs four times along it.
+  const auto frame = T >= 0 && T < 1e15 ? static_cast<std::int64_t>(16 * T) % 4 : 0;
+  blitH(dst, frames[static_cast<std::size_t>(frame)], p.x, p.y + h * 0.5f, h);
 }
 
 Rabbit newRabbit(std::int64_t score, engine::Random& random) {

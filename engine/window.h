@@ -1,0 +1,41 @@
+// The window and the game loop. The settings are recorded first; RunGame opens the window
+// with them and drives the game's three callbacks, one at a time, until the window closes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/error.h"
+#include "engine/image.h"
+#include "engine/keyboard.h"
+
+namespace engine {
+
+struct Size {
+  int w = 0, h = 0;
+};
+
+struct WindowSettings {
+  // The initial size in device-independent pixels; the window takes it times the desktop's
+  // content scale.
+  int width = 640;
+  int height = 480;
+  std::string title;
+  bool resizable = false;
+};
+
+struct GameCallbacks {
+  // One tick, 60 times a second, with the keyboard as of this tick. An error ends the loop.
+  std::function<Status(const Keyboard&)> update;
+  // One displayed frame onto the logical screen, cleared to transparent black before.
+  std::function<void(Image& screen)> draw;
+  // The logical screen's size for a window of the given size.
+  std::function<Size(int outsideWidth, int outsideHeight)> layout;
+};
+
+// Opens the window and runs the loop on the calling thread. It returns when the window is
+// closed (or the process is asked to stop), with an error when the window cannot be opened,
+// the display fails or `update` reports one.
+Status RunGame(const GameCallbacks& game, const WindowSettings& settings);
+
+}  // namespace engine

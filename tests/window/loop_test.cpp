@@ -1,0 +1,214 @@
+// The engine's window and loop for real, under an Xvfb of each test's own, driven by the
+// probe game: where the window opens, how the screen fits the window, what keys do, how fast
+// the loop ticks and draws, and how it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/window/probe_picture.h"
+#include "tests/window/xserver.h"
+
+namespace {
+
+using xtest::Xvfb;
+
+constexpr double Slow = 0.5;  // seconds for a few frames to pass, even on a loaded machine
+
+// The probe running on its own X server.
+struct Probe {
+  Xvfb x;
+  xtest::Child game;
+  std::string window;
+
+  explicit Probe(const std::string& screen = "1600x1200x24", const std::string& dpi = "",
+                 const std::string& seconds = "")
+      : x(screen), game(start(x, dpi, seconds), {x.EnvDisplay()}), window(x.FindWindow("Probe")) {}
+
+  static std::vector<std::string> start(const Xvfb& x, const std::string& dpi,
+                                        const std::string& seconds) {
+    if (!dpi.empty()) x.Run({POMALUNE_X11_HELPER, "set-dpi", dpi});
+    std::vector<std::string> args = {POMALUNE_PROBE};
+    if (!seconds.empty()) args.push_back(seconds);
+    return args;
+  }
+
+  void Xdotool(std::vector<std::string> args) const {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    EXPECT_EQ(x.Run(args).status, 0);
+  }
+  // Resizes the window and waits for a frame of that size.
+  engine::Image CaptureAt(int w, int h) const {
+    Xdotool({"windowmove", window, "0", "0"});
+    Xdotool({"windowsize", window, std::to_string(w), std::to_string(h)});
+    engine::Image last;
+    for (int tries = 0; tries < 50; ++tries) {
+      xtest::Pause(0.1);
+      engine::Image img = x.Capture(window);
+      if (img.w == w && img.h == h && img.pixels == last.pixels) return img;
+      last = std::move(img);
+    }
+    return last;
+  }
+  // The lane that the probe's block shows in a capture at 1200 x 896, -1 for none.
+  int LaneShown() const {
+    const engine::Image img = CaptureAt(probe::ScreenW, probe::ScreenH);
+    if (img.w != probe::ScreenW) return -1;
+    for (int lane = 0; lane < probe::Lanes; ++lane) {
+      const int cx = probe::LaneX(lane) + probe::LaneW / 2, cy = probe::LaneY + probe::LaneH / 2;
+      if (img.At(cx, cy) == engine::Rgba{255, 255, 255, 255}) return lane;
+    }
+    return -1;
+  }
+  void Focus() const { Xdotool({"windowfocus", "--sync", window}); }
+};
+
+// The probe's picture as the window should show it pixel for pixel: the premultiplied
+// colours over black.
+engine::Image expectedPicture(int lane) {
+  engine::Image img = engine::NewImage(probe::ScreenW, probe::ScreenH);
+  probe::Paint(img, lane);
+  for (engine::Rgba& p : img.pixels) p.a = 255;
+  return img;
+}
+
+bool black(engine::Rgba p) {
+  return p.r < 8 && p.g < 8 && p.b < 8;
+}
+
+TEST(Loop, WindowOpensCentredAThirdDownAtTheDesktopsScale) {
+  struct Case {
+    const char* dpi;
+    int w, h;
+  };
+  for (const Case c : {Case{"", 450, 336}, Case{"144", 675, 504}}) {
+    SCOPED_TRACE(std::string("Xft.dpi ") + c.dpi);
+    Probe p("1600x1200x24", c.dpi);
+    ASSERT_NE(p.window, "");
+    const auto g = p.x.WindowGeometry(p.window);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->w, c.w);
+    EXPECT_EQ(g->h, c.h);
+    EXPECT_EQ(g->x, (1600 - c.w) / 2);
+    EXPECT_EQ(g->y, (1200 - c.h) / 3);
+  }
+}
+
+TEST(Loop, ScreenIsShownPixelForPixelAtWholeScales) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    Probe p("2600x1900x24");
+    ASSERT_NE(p.window, "");
+    const engine::Image img = p.CaptureAt(probe::ScreenW * scale, probe::ScreenH * scale);
+    ASSERT_EQ(img.w, probe::ScreenW * scale);
+    const engine::Image want = expectedPicture(2);
+    int wrong = 0;
+    for (int y = 0; y < img.h; ++y) {
+      for (int x = 0; x < img.w; ++x) {
+        if (!(img.At(x, y) == want.At(x / scale, y / scale)) && wrong++ < 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(Loop, ScreenKeepsItsProportionsWithBlackBarsAround) {
+  struct Case {
+    int w, h;
+    int left, right;  // first and last column of the picture on the middle row
+  };
+  for (const Case c : {Case{900, 672, 0, 899}, Case{1200, 600, 198, 1001}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Probe p;
+    ASSERT_NE(p.window, "");
+    const engine::Image img = p.CaptureAt(c.w, c.h);
+    ASSERT_EQ(img.w, c.w);
+    const int row = c.h / 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < img.w; ++x) {
+      if (black(img.At(x, row))) continue;
+      if (left < 0) left = x;
+      right = x;
+    }
+    EXPECT_NEAR(left, c.left, 1);
+    EXPECT_NEAR(right, c.right, 1);
+    // The picture reaches the top edge; its own transparent band shows black at the bottom.
+    EXPECT_FALSE(black(img.At(c.w / 2, 0)));
+    EXPECT_TRUE(black(img.At(c.w / 2, c.h - 1)));
+  }
+}
+
+TEST(Loop, TapsAndHeldKeysEachMoveOneLane) {
+  Probe p;
+  ASSERT_NE(p.window, "");
+  p.Focus();
+  ASSERT_EQ(p.LaneShown(), 2);
+  // A tap's press and release arrive together, between two ticks.
+  p.Xdotool({"key", "Right"});
+  EXPECT_EQ(p.LaneShown(), 3);
+  // Held past the system's auto-repeat delay: its repeats add no presses.
+  p.Xdotool({"keydown", "Left"});
+  xtest::Pause(1.2);
+  p.Xdotool({"keyup", "Left"});
+  EXPECT_EQ(p.LaneShown(), 2);
+  p.Xdotool({"key", "--delay", "60", "Left", "Left", "Left"});
+  EXPECT_EQ(p.LaneShown(), 0);
+}
+
+TEST(Loop, TicksSixtyTimesASecondAndDrawsOncePerRefreshOnLittleCpu) {
+  Probe p("1600x1200x24", "", "10");
+  ASSERT_NE(p.window, "");
+  ASSERT_EQ(p.game.Wait(60), 0) << p.game.Stderr();
+  long ticks = 0, frames = 0;
+  double seconds = 0, cpu = 0;
+  ASSERT_EQ(std::sscanf(p.game.Stderr().c_str(), "ticks %ld frames %ld seconds %lf cpu %lf", &ticks,
+                        &frames, &seconds, &cpu),
+            4)
+      << p.game.Stderr();
+  ASSERT_GT(seconds, 5);
+  std::printf("ticks/s %.2f frames/s %.2f cpu %.0f%%\n", ticks / seconds, frames / seconds,
+              100 * cpu / seconds);
+  EXPECT_NEAR(ticks / seconds, 60, 0.6);
+  // Xvfb's refresh is 60 Hz, which SDL's stand-in for vertical sync turns into 62.5.
+  EXPECT_GT(frames / seconds, 45);
+  EXPECT_LT(frames / seconds, 70);
+  EXPECT_LT(cpu / seconds, 0.9);
+}
+
+TEST(Loop, EndsCleanlyOnACloseRequestOrAStopSignal) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: the window manager's close request
+  };
+  for (const Case c :
+       {Case{"close request", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}}) {
+    SCOPED_TRACE(c.name);
+    Probe p;
+    ASSERT_NE(p.window, "");
+    if (c.signal == 0) {
+      EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+    } else {
+      p.game.Signal(c.signal);
+    }
+    EXPECT_EQ(p.game.Wait(10), 0);
+    EXPECT_EQ(p.game.Stdout(), "");
+  }
+}
+
+TEST(Loop, WithoutADisplayFailsSayingSo) {
+  for (const char* display : {"", ":9999"}) {
+    SCOPED_TRACE(display);
+    const std::vector<std::string> env =
+        *display ? std::vector<std::string>{std::string("DISPLAY=") + display, "WAYLAND_DISPLAY"}
+                 : std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"};
+    const xtest::Output o = xtest::Run({POMALUNE_PROBE}, env, 20);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("no display could be opened"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+}  // namespace
