@@ -89,7 +89,12 @@ run() {
   fi
   display=:$display
 
+  # Nothing of the caller's environment but the sanitizers' settings, when the build has them.
+  # Leaks at exit are left to the window tests: here the system libraries' own would drown
+  # what this test is about.
   (cd "$scratch/cwd" && exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" DISPLAY="$display" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
     "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
   game_pid=$!
   # Wait for the window, or for the game to give up.
