@@ -6,9 +6,9 @@
 #   package_test.sh run OUT_DIR
 #     checks that the package depends on SDL2, FreeType and libspng, and runs the unpacked
 #     game under Xvfb from an empty directory with an empty home: its window, titled
-#     "Pomalune" and of class "pomalune", must open and stay, and SIGTERM must end the game
-#     with status 0 and nothing on standard error. Until the game links SDL it opens no
-#     window, and this step exits 77 (skipped).
+#     "Pomalune", of class "pomalune" and showing the menu's icon, must open and stay, and
+#     SIGTERM must end the game with status 0, nothing written. Until the game links SDL it
+#     opens no window, and this step exits 77 (skipped).
 set -euo pipefail
 
 failures=0
@@ -109,6 +109,16 @@ run() {
   done
   DISPLAY=$display xdotool search --classname '^pomalune$' >/dev/null ||
     fail "no window has the class pomalune"
+  # The window's icon is the menu's 64-pixel icon, pixel for pixel: _NET_WM_ICON holds the
+  # width, the height and one ARGB number a pixel.
+  local wid want got
+  wid=$(DISPLAY=$display xdotool search --name '^Pomalune$' | head -n 1)
+  want=$(convert "$out/root/usr/share/icons/hicolor/64x64/apps/pomalune.png" RGBA:- |
+    od -An -v -tu1 -w4 | awk 'BEGIN { printf "64, 64" }
+      { printf ", %.0f", (($4 * 256 + $1) * 256 + $2) * 256 + $3 } END { print "" }')
+  got=$(DISPLAY=$display xprop -id "${wid:-0}" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1 |
+    sed 's/^_NET_WM_ICON = //')
+  [ "$got" = "$want" ] || fail "the window's icon is not the 64-pixel icon: ${got:0:80}"
   sleep 2
   if kill -0 "$game_pid" 2>/dev/null; then
     kill -TERM "$game_pid"

@@ -7,7 +7,7 @@ POMALUNE_PACKAGES=(
   libsdl2-dev libfreetype-dev libspng-dev fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev
-  desktop-file-utils appstream man-db file dpkg-dev
+  desktop-file-utils appstream man-db file dpkg-dev x11-utils
 )
 
 # Installs the packages of the given list that are not installed yet.
