@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "engine/builtin_icon.h"
 #include "engine/bundle.h"
 #include "engine/window.h"
 #include "lib/assets.h"
@@ -38,6 +39,7 @@ int main() {
   window.height = 336;
   window.title = "Pomalune";
   window.resizable = true;
+  window.iconPng = engine::BuiltInIcon();
 
   pomalune::Game game = pomalune::NewGame(*assets);
   const engine::GameCallbacks callbacks{

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "engine/content_scale.h"
 #include "engine/fit.h"
 #include "engine/pacer.h"
+#include "engine/png.h"
 #include "engine/scheduler.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ static_assert(sizeof(Rgba) == 4, "the screen is uploaded as 4 bytes a pixel");
 constexpr int LargestTarget = 8192;
 
 struct SdlDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -87,7 +90,16 @@ int currentDisplay() {
   return 0;
 }
 
-Result<Owned<SDL_Window>> openWindow(const WindowSettings& s) {
+// Hands the window manager `icon`, straight alpha as decoded.
+Status setIcon(SDL_Window* window, DecodedPng& icon) {
+  Owned<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.w, icon.h, 32, icon.w * 4, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) return sdlFail("set window icon");
+  SDL_SetWindowIcon(window, surface.get());
+  return {};
+}
+
+Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon) {
   const double scale = DesktopContentScale();
   const int w = std::max(1, static_cast<int>(s.width * scale + 0.5));
   const int h = std::max(1, static_cast<int>(s.height * scale + 0.5));
@@ -100,6 +112,9 @@ Result<Owned<SDL_Window>> openWindow(const WindowSettings& s) {
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   Owned<SDL_Window> window(SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags));
   if (!window) return sdlFail("create window");
+  if (icon != nullptr) {
+    if (Status set = setIcon(window.get(), *icon); !set) return std::unexpected(set.error());
+  }
   return window;
 }
 
@@ -213,6 +228,13 @@ void waitUntil(std::uint64_t deadline) {
 }  // namespace
 
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
+  // A broken icon stops the game before any window shows.
+  std::optional<DecodedPng> icon;
+  if (!settings.iconPng.empty()) {
+    auto decoded = DecodePng(settings.iconPng);
+    if (!decoded) return Wrap("decode window icon: ", std::move(decoded.error()));
+    icon = std::move(*decoded);
+  }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   chooseDrivers();
   SdlSession sdl;
@@ -221,7 +243,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   }
   if (!sdl.ok) return sdlFail("open window: initialise video");
 
-  auto window = openWindow(settings);
+  auto window = openWindow(settings, icon ? &*icon : nullptr);
   if (!window) return std::unexpected(window.error());
   Presenter out;
   out.renderer.reset(SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_PRESENTVSYNC));

@@ -2,7 +2,9 @@
 // with them and drives the game's three callbacks, one at a time, until the window closes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/error.h"
@@ -22,6 +24,9 @@ struct WindowSettings {
   int height = 480;
   std::string title;
   bool resizable = false;
+  // The window's icon as a PNG file's bytes, which must outlive RunGame; empty leaves the
+  // window manager's default.
+  std::span<const std::uint8_t> iconPng;
 };
 
 struct GameCallbacks {
@@ -34,8 +39,8 @@ struct GameCallbacks {
 };
 
 // Opens the window and runs the loop on the calling thread. It returns when the window is
-// closed (or the process is asked to stop), with an error when the window cannot be opened,
-// the display fails or `update` reports one.
+// closed (or the process is asked to stop), with an error when the icon does not decode, the
+// window cannot be opened, the display fails or `update` reports one.
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings);
 
 }  // namespace engine

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the built game into a scratch prefix and checks what a desktop finds there: the
+# program, a menu entry that points at it and at its icon, the icons at every size, metainfo
+# that describes this version, and a manual page that renders cleanly.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1 source=$2 version=$3
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/pomalune.desktop
+metainfo=$prefix/share/metainfo/io.github.pomalune.Pomalune.metainfo.xml
+manpage=$prefix/share/man/man6/pomalune.6.gz
+
+[ -x "$prefix/bin/pomalune" ] || fail "bin/pomalune is not an installed program"
+for f in "$desktop" "$metainfo" "$manpage"; do
+  [ -f "$f" ] || fail "${f#"$prefix"/} is not installed"
+done
+
+# The menu entry: valid, and every key the desktop relies on names what is installed.
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the entry"
+[ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$desktop" || fail "the desktop entry lacks '$line'"
+done <<'EOF'
+Type=Application
+Name=Pomalune
+Exec=pomalune
+Icon=pomalune
+Terminal=false
+Categories=Game;ArcadeGame;
+StartupWMClass=pomalune
+EOF
+grep -q '^Comment=..' "$desktop" || fail "the desktop entry has no comment"
+
+# The icons: one PNG of each size, where the hicolor theme looks for Icon=pomalune. Each
+# installed icon is the one drawn into data/icons/.
+for n in 16 32 48 64 128 256; do
+  icon=share/icons/hicolor/${n}x${n}/apps/pomalune.png
+  if [ ! -f "$prefix/$icon" ]; then
+    fail "$icon is not installed"
+    continue
+  fi
+  file -b "$prefix/$icon" | grep -q "^PNG image data, $n x $n," ||
+    fail "$icon is not a $n x $n PNG: $(file -b "$prefix/$icon")"
+  cmp -s "$prefix/$icon" "$source/data/icons/hicolor/${n}x${n}/apps/pomalune.png" ||
+    fail "$icon differs from data/icons/"
+done
+
+# The metainfo: valid offline, launching the installed entry, and its newest release is the
+# version being built.
+out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+  fail "appstreamcli rejects the metainfo: $out"
+grep -qF '<launchable type="desktop-id">pomalune.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch pomalune.desktop"
+for shot in title play over; do
+  grep -q "<image type=\"source\">https://.*/docs/$shot.png</image>" "$metainfo" ||
+    fail "the metainfo lacks the $shot screenshot"
+  [ -f "$source/docs/$shot.png" ] || echo "note: docs/$shot.png is not in this tree yet" >&2
+done
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
+[ "$newest" = "$version" ] ||
+  fail "the metainfo's newest release is '$newest', the build's version is '$version'"
+
+# The manual page: renders without a warning and says what the game is, its keys, its
+# exit status and this version.
+err=$(mktemp)
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>"$err") ||
+  fail "man cannot render the page"
+[ ! -s "$err" ] || fail "man warns: $(cat "$err")"
+rm -f "$err"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS"; do
+  grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading section"
+done
+for word in Left Right Space Enter "Pomalune $version"; do
+  grep -qF "$word" <<<"$text" || fail "the manual page does not mention '$word'"
+done
+
+[ "$failures" -eq 0 ]

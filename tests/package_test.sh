@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The Debian package of the game, in two steps that share OUT_DIR:
+#   package_test.sh pack BUILD_DIR OUT_DIR VERSION
+#     packs the build with CPack, checks the control fields and that the package holds what
+#     `cmake --install` installs, and unpacks it into OUT_DIR/root as dpkg would;
+#   package_test.sh run OUT_DIR
+#     checks that the package depends on SDL2, FreeType and libspng, and runs the unpacked
+#     game under Xvfb from an empty directory with an empty home: its window, titled
+#     "Pomalune", of class "pomalune" and showing the menu's icon, must open and stay, and
+#     SIGTERM must end the game with status 0, nothing written. Until the game links SDL it
+#     opens no window, and this step exits 77 (skipped).
+set -euo pipefail
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+pack() {
+  local build=$1 out=$2 version=$3
+  rm -rf "$out"
+  mkdir -p "$out"
+  cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log" >&2
+    fail "cpack failed"
+    return
+  }
+  local arch deb
+  arch=$(dpkg --print-architecture)
+  deb=$out/pomalune_${version}_${arch}.deb
+  if [ ! -f "$deb" ]; then
+    fail "cpack made no ${deb##*/}: $(ls "$out")"
+    return
+  fi
+
+  local field want
+  while read -r field want; do
+    [ "$(dpkg-deb -f "$deb" "$field")" = "$want" ] ||
+      fail "$field is '$(dpkg-deb -f "$deb" "$field")', not '$want'"
+  done <<EOF
+Package pomalune
+Version $version
+Architecture $arch
+Section games
+EOF
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends)
+  grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends was not found by dpkg-shlibdeps: '$depends'"
+  ! grep -q 'fonts-' <<<"$depends" || fail "Depends names a font package: '$depends'"
+
+  # The package holds the installed tree under /usr, file for file.
+  local prefix
+  prefix=$(mktemp -d)
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  dpkg -x "$deb" "$out/root"
+  diff <(cd "$prefix" && find . -type f | sort) <(cd "$out/root/usr" && find . -type f | sort) >&2 ||
+    fail "the package's files under /usr differ from what cmake --install installs"
+  rm -rf "$prefix"
+}
+
+run() {
+  local out=$1
+  local game=$out/root/usr/bin/pomalune
+  if ! readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
+    echo "the game does not link SDL yet, so it opens no window: skipped" >&2
+    exit 77
+  fi
+  local depends lib
+  depends=$(dpkg-deb -f "$out"/pomalune_*.deb Depends)
+  for lib in libsdl2-2.0-0 libfreetype6 libspng0; do
+    grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: '$depends'"
+  done
+
+  local display=
+  scratch=$(mktemp -d)
+  mkdir "$scratch/home" "$scratch/cwd"
+  trap 'kill ${game_pid:-} ${xvfb_pid:-} 2>/dev/null; rm -rf "$scratch"' EXIT
+
+  # Xvfb picks a free display and writes its number when it is ready for clients.
+  mkfifo "$scratch/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/displayfd" \
+    >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 display <"$scratch/displayfd" || true
+  if [ -z "$display" ]; then
+    fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    return
+  fi
+  display=:$display
+
+  # Nothing of the caller's environment but the sanitizers' settings, when the build has them.
+  # Leaks at exit are left to the window tests: here the system libraries' own would drown
+  # what this test is about.
+  (cd "$scratch/cwd" && exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" DISPLAY="$display" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+    "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
+  game_pid=$!
+  # Wait for the window, or for the game to give up.
+  local tries=0
+  until DISPLAY=$display xdotool search --name '^Pomalune$' >/dev/null; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 300 ] || ! kill -0 "$game_pid" 2>/dev/null; then
+      fail "no window named Pomalune appeared"
+      break
+    fi
+    sleep 0.1
+  done
+  DISPLAY=$display xdotool search --classname '^pomalune$' >/dev/null ||
+    fail "no window has the class pomalune"
+  # The window's icon is the menu's 64-pixel icon, pixel for pixel: _NET_WM_ICON holds the
+  # width, the height and one ARGB number a pixel.
+  local wid want got
+  wid=$(DISPLAY=$display xdotool search --name '^Pomalune$' | head -n 1)
+  want=$(convert "$out/root/usr/share/icons/hicolor/64x64/apps/pomalune.png" RGBA:- |
+    od -An -v -tu1 -w4 | awk 'BEGIN { printf "64, 64" }
+      { printf ", %.0f", (($4 * 256 + $1) * 256 + $2) * 256 + $3 } END { print "" }')
+  got=$(DISPLAY=$display xprop -id "${wid:-0}" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1 |
+    sed 's/^_NET_WM_ICON = //')
+  [ "$got" = "$want" ] || fail "the window's icon is not the 64-pixel icon: ${got:0:80}"
+  sleep 2
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill -TERM "$game_pid"
+    local status=0
+    wait "$game_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
+  else
+    local status=0
+    wait "$game_pid" || status=$?
+    fail "the game ended by itself with status $status"
+  fi
+  game_pid=
+  [ ! -s "$scratch/stderr" ] || fail "the game wrote to standard error: $(cat "$scratch/stderr")"
+  [ ! -s "$scratch/stdout" ] || fail "the game wrote to standard output: $(cat "$scratch/stdout")"
+  local written
+  written=$(cd "$scratch" && find cwd home -mindepth 1)
+  [ -z "$written" ] || fail "the game wrote files: $written"
+}
+
+case "${1:-}" in
+  pack) pack "$2" "$3" "$4" ;;
+  run) run "$2" ;;
+  *)
+    echo "usage: package_test.sh pack BUILD_DIR OUT_DIR VERSION | run OUT_DIR" >&2
+    exit 2
+    ;;
+esac
+[ "$failures" -eq 0 ]
