@@ -45,11 +45,7 @@ int main() {
   const engine::GameCallbacks callbacks{
       .update = [&](const engine::Keyboard& keys) { return game.Update(keys); },
       .draw = [&](engine::Image& screen) { game.Draw(screen); },
-      .layout =
-          [&](int w, int h) {
-            const pomalune::Size s = game.Layout(w, h);
-            return engine::Size{s.w, s.h};
-          },
+      .layout = [&](int w, int h) { return game.Layout(w, h); },
   };
   if (auto ran = engine::RunGame(callbacks, window); !ran) {
     logLine(ran.error().message);

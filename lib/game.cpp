@@ -41,7 +41,7 @@ void Game::reset() {
   flash = 0;
 }
 
-Size Game::Layout(int, int) const {
+engine::Size Game::Layout(int, int) const {
   return {ScreenW, ScreenH};
 }
 

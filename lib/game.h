@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/keyboard.h"
+#include "engine/window.h"
 #include "lib/assets.h"
 #include "lib/rabbit.h"
 
@@ -17,10 +18,6 @@ using State = std::int64_t;
 inline constexpr State StateTitle = 0;  // title screen with attract animation; the first state
 inline constexpr State StatePlay = 1;   // a game is running
 inline constexpr State StateOver = 2;   // the last game has ended; its field stays frozen
-
-struct Size {
-  int w = 0, h = 0;
-};
 
 struct Game {
   const Assets* assets = nullptr;  // shared, read-only, outlives the game
@@ -39,7 +36,7 @@ struct Game {
   // One displayed frame onto the 1200 x 896 logical screen.
   void Draw(engine::Image& screen);
   // The logical screen, whatever the window's size.
-  Size Layout(int outsideWidth, int outsideHeight) const;
+  engine::Size Layout(int outsideWidth, int outsideHeight) const;
 
   void reset();
   void updatePlay(const engine::Keyboard& keys);

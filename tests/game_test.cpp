@@ -159,7 +159,7 @@ TEST(Update, ANewGameKeepsCountingFramesAndReusesTheRabbitStorage) {
 TEST(Layout, AlwaysAnswersTheLogicalScreen) {
   const Game g;
   for (auto [w, h] : {std::pair{0, 0}, {450, 336}, {1, 1}, {1200, 600}, {-5, 99999}}) {
-    const Size s = g.Layout(w, h);
+    const engine::Size s = g.Layout(w, h);
     EXPECT_EQ(s.w, 1200);
     EXPECT_EQ(s.h, 896);
   }
