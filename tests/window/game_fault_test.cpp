@@ -37,13 +37,10 @@ TEST(GameFaults, AfterAResizeStormInPlayTheGameSteersAndFitsItsWindow) {
   ASSERT_TRUE(p.game.Running());
 
   // Still listening: a tap moves the scooter one lane, as it does without the storm.
-  const auto inLane = [](int lane) {
-    return [lane](const engine::Image& img) { return laneShown(img) == lane; };
-  };
-  ASSERT_TRUE(p.WaitFor(inLane(2), 10));
+  ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
   p.Focus();
   p.Xdotool({"key", "Right"});
-  EXPECT_TRUE(p.WaitFor(inLane(3), 10));
+  EXPECT_TRUE(p.WaitFor(showsLane(3), 10));
 
   // The screen fills the window as far as its proportions allow, centred, black around it.
   struct Case {

@@ -144,6 +144,12 @@ inline int laneShown(const engine::Image& capture) {
   return worstMismatch - bestMismatch > 20 ? best : -1;
 }
 
+// A test of captures for the scooter in `lane`. The scooter blinks for a while after a miss,
+// and a rabbit may cover it, so a single capture cannot always tell.
+inline std::function<bool(const engine::Image&)> showsLane(int lane) {
+  return [lane](const engine::Image& capture) { return laneShown(capture) == lane; };
+}
+
 // Whether a capture shows the game-over box, judged on its "GAME OVER" line, which covers
 // whatever the field holds.
 inline bool showsGameOver(const engine::Image& capture) {

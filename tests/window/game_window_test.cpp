@@ -58,12 +58,11 @@ TEST(GameWindow, SpaceStartsAGameAndTheArrowsSteer) {
   Pomalune p;
   ASSERT_NE(p.window, "");
   p.Start();
-  if (laneShown(p.CaptureScreen()) < 0) GTEST_SKIP() << "the scooter cannot be told apart";
-  EXPECT_EQ(laneShown(p.CaptureScreen()), 2);
+  ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
   p.Xdotool({"key", "Right"});  // a tap between two ticks
-  EXPECT_EQ(laneShown(p.CaptureScreen()), 3);
+  EXPECT_TRUE(p.WaitFor(showsLane(3), 10));
   p.Xdotool({"key", "--delay", "80", "Left", "Left", "Left"});
-  EXPECT_EQ(laneShown(p.CaptureScreen()), 0);
+  EXPECT_TRUE(p.WaitFor(showsLane(0), 10));
 }
 
 TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {

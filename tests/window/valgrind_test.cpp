@@ -30,9 +30,9 @@ TEST(Valgrind, ATitleAGameAndACloseTouchNoBadMemory) {
   ASSERT_NE(p.window, "");
   EXPECT_TRUE(p.WaitFor([](const engine::Image& img) { return img.w == 1200; }, 120));
   p.Start();
-  EXPECT_TRUE(p.WaitFor([](const engine::Image& img) { return laneShown(img) == 2; }, 120));
+  EXPECT_TRUE(p.WaitFor(showsLane(2), 120));
   p.Xdotool({"key", "Right"});
-  EXPECT_TRUE(p.WaitFor([](const engine::Image& img) { return laneShown(img) == 3; }, 120));
+  EXPECT_TRUE(p.WaitFor(showsLane(3), 120));
   EXPECT_EQ(p.Close(), 0);
   const auto status = p.game.Wait(120);
   std::ifstream in(log);
