@@ -1,5 +1,5 @@
 // The shipped game through what a desktop can do to its window: a storm of resizes down to a
-// single pixel, and a close in the middle of one.
+// single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -95,6 +95,21 @@ TEST(GameFaults, ClosingDuringAResizeStormEndsQuietly) {
   EXPECT_EQ(p.game.Wait(10), 0);
   EXPECT_EQ(p.game.Stdout(), "");
   EXPECT_EQ(p.game.Stderr(), "");
+}
+
+// The X server going away in play is a failure like any other: one log line and status 1.
+// Disabled until the engine handles it: Xlib's own handler prints an unstamped "X connection
+// to :N broken (explicit kill or server shutdown)." and ends the process itself.
+TEST(GameFaults, DISABLED_LosingTheDisplayInPlayLogsOneStampedLine) {
+  Pomalune p;
+  ASSERT_NE(p.window, "");
+  p.Start();
+  Pause(0.5);
+  p.x.Stop();
+  EXPECT_EQ(p.game.Wait(10), 1);
+  EXPECT_EQ(p.game.Stdout(), "");
+  std::string message;
+  EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
 }
 
 }  // namespace
