@@ -1,12 +1,13 @@
 # Shared by the scripts: the Debian packages the project needs, installed when missing.
 
-# What building, running, testing and packaging need; the last line checks and packs the
-# installed game.
+# What building, running, testing and packaging need; the last lines run the game under
+# valgrind, and check and pack the installed game.
 POMALUNE_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libspng-dev fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev
+  valgrind
   desktop-file-utils appstream man-db file dpkg-dev x11-utils
 )
 

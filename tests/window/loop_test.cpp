@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "tests/window/probe_picture.h"
@@ -84,6 +85,23 @@ engine::Image expectedPicture(int lane) {
 
 bool black(engine::Rgba p) {
   return p.r < 8 && p.g < 8 && p.b < 8;
+}
+
+// What the probe measured, from the line it writes on exit.
+struct Report {
+  long ticks = 0, frames = 0;
+  double seconds = 0, cpu = 0;
+  double pause = 0;  // the longest pause between two ticks
+  long burst = 0;    // the ticks that ran back to back after it
+};
+
+std::optional<Report> report(const std::string& err) {
+  Report r;
+  if (std::sscanf(err.c_str(), "ticks %ld frames %ld seconds %lf cpu %lf pause %lf burst %ld",
+                  &r.ticks, &r.frames, &r.seconds, &r.cpu, &r.pause, &r.burst) != 6) {
+    return std::nullopt;
+  }
+  return r;
 }
 
 TEST(Loop, WindowOpensCentredAThirdDownAtTheDesktopsScale) {
@@ -184,12 +202,10 @@ TEST(Loop, TicksSixtyTimesASecondAndDrawsOncePerRefreshOnLittleCpu) {
   Probe p("1600x1200x24", "", "10");
   ASSERT_NE(p.window, "");
   ASSERT_EQ(p.game.Wait(60), 0) << p.game.Stderr();
-  long ticks = 0, frames = 0;
-  double seconds = 0, cpu = 0;
-  ASSERT_EQ(std::sscanf(p.game.Stderr().c_str(), "ticks %ld frames %ld seconds %lf cpu %lf", &ticks,
-                        &frames, &seconds, &cpu),
-            4)
-      << p.game.Stderr();
+  const auto r = report(p.game.Stderr());
+  ASSERT_TRUE(r) << p.game.Stderr();
+  const double ticks = static_cast<double>(r->ticks), frames = static_cast<double>(r->frames);
+  const double seconds = r->seconds, cpu = r->cpu;
   ASSERT_GT(seconds, 5);
   std::printf("ticks/s %.2f frames/s %.2f cpu %.0f%%\n", ticks / seconds, frames / seconds,
               100 * cpu / seconds);
@@ -198,6 +214,50 @@ TEST(Loop, TicksSixtyTimesASecondAndDrawsOncePerRefreshOnLittleCpu) {
   EXPECT_GT(frames / seconds, 45);
   EXPECT_LT(frames / seconds, 70);
   EXPECT_LT(cpu / seconds, 0.9);
+}
+
+TEST(Loop, AfterAStallDropsTheBacklogAndRunsOneTick) {
+  Probe p;
+  ASSERT_NE(p.window, "");
+  xtest::Pause(1);
+  // Stopped for half a second, as a loaded machine or a debugger might: thirty ticks' time.
+  p.game.Signal(SIGSTOP);
+  xtest::Pause(0.5);
+  p.game.Signal(SIGCONT);
+  xtest::Pause(1);
+  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+  ASSERT_EQ(p.game.Wait(10), 0);
+  const auto r = report(p.game.Stderr());
+  ASSERT_TRUE(r) << p.game.Stderr();
+  EXPECT_GT(r->pause, 0.45);
+  // One tick; two when the stop caught the loop between the ticks of one frame.
+  EXPECT_LE(r->burst, 2) << "ticks run at once after the stall";
+  // The stall's thirty ticks are never run: the count is at most what the time outside it
+  // calls for (less when a slow start dropped a few more).
+  EXPECT_LT(static_cast<double>(r->ticks), 60 * (r->seconds - r->pause) + 5);
+}
+
+TEST(Loop, KeepsTickingWhileItsWindowIsHiddenAndAnswersOnceShown) {
+  Probe p;
+  ASSERT_NE(p.window, "");
+  p.Focus();
+  // A window manager minimises a window by unmapping it, and maps it again to restore it.
+  xtest::Pause(0.5);
+  p.Xdotool({"windowunmap", "--sync", p.window});
+  xtest::Pause(2);
+  EXPECT_TRUE(p.game.Running());
+  p.Xdotool({"windowmap", "--sync", p.window});
+  p.Focus();
+  p.Xdotool({"key", "Right"});
+  EXPECT_EQ(p.LaneShown(), 3);
+  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+  ASSERT_EQ(p.game.Wait(10), 0);
+  const auto r = report(p.game.Stderr());
+  ASSERT_TRUE(r) << p.game.Stderr();
+  EXPECT_LT(r->pause, 0.5) << "the ticks stopped for a while";
+  // Sixty a second all along, but for a few dropped by a slow start; hidden frames that held
+  // the loop up would bring it well below.
+  EXPECT_GT(static_cast<double>(r->ticks) / r->seconds, 55);
 }
 
 TEST(Loop, EndsCleanlyOnACloseRequestOrAStopSignal) {

@@ -1,6 +1,7 @@
 // A small game for the window tests: it counts its ticks and frames, moves a block between
 // five lanes with the arrow keys, shows whether Right is held, and on exit writes what it measured
-// to standard error.
+// to standard error: the ticks, frames, seconds and CPU seconds from the first tick to the last,
+// the longest pause between two ticks, and how many ticks ran in a burst right after it.
 //   window_probe [SECONDS]   ends by itself after SECONDS of ticks; else when closed
 #include <sys/resource.h>
 
@@ -34,15 +35,29 @@ int main(int argc, char** argv) {
   std::array<engine::Image, 2 * probe::Lanes> pictures;  // painted once, copied every frame
   Clock::time_point first, last;
   double cpuAtFirst = 0;
+  // The longest pause between two ticks, and the ticks that ran within half a tick's time of
+  // the first one after it: a loop that catches up after a stall runs them back to back.
+  double pause = 0;
+  long burst = 0;
+  Clock::time_point burstStart;
+  constexpr double HalfTick = 0.5 / 60;
   const std::string done = "probe: time is up";
 
   engine::GameCallbacks game{
       .update = [&](const engine::Keyboard& keys) -> engine::Status {
-        last = Clock::now();
+        const Clock::time_point now = Clock::now();
         if (ticks == 0) {
-          first = last;
+          first = now;
           cpuAtFirst = cpuSeconds();
+        } else if (const double gap = std::chrono::duration<double>(now - last).count();
+                   gap > pause) {
+          pause = gap;
+          burst = 1;
+          burstStart = now;
+        } else if (std::chrono::duration<double>(now - burstStart).count() < HalfTick) {
+          ++burst;
         }
+        last = now;
         ++ticks;
         if (keys.JustPressed(engine::Key::Left) && lane > 0) --lane;
         if (keys.JustPressed(engine::Key::Right) && lane < probe::Lanes - 1) ++lane;
@@ -76,7 +91,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double seconds = std::chrono::duration<double>(last - first).count();
-  std::fprintf(stderr, "ticks %ld frames %ld seconds %.4f cpu %.4f\n", ticks - 1, frames, seconds,
-               cpuSeconds() - cpuAtFirst);
+  std::fprintf(stderr, "ticks %ld frames %ld seconds %.4f cpu %.4f pause %.4f burst %ld\n",
+               ticks - 1, frames, seconds, cpuSeconds() - cpuAtFirst, pause, burst);
   return 0;
 }

@@ -1,9 +1,11 @@
 // What the window tests ask of the X server that xdotool cannot: a window manager's close
-// request, a window's class, and the desktop's Xft.dpi.
+// request, a window's class, the desktop's Xft.dpi, and a watch on new windows.
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
 //   x11_helper class WINDOW      prints the window's WM_CLASS as "name class"
 //   x11_helper set-dpi DPI       sets the root window's resources to "Xft.dpi: DPI"
 //   x11_helper unfocus WINDOW    takes the keyboard focus away from every window
+//   x11_helper watch root        prints "watching", then "created WINDOW" for every top-level
+//                                window made on the display from then on, until killed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -52,11 +54,26 @@ int unfocus(Display* d) {
   return 0;
 }
 
+int watchCreations(Display* d) {
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  std::printf("watching\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent e{};
+    XNextEvent(d, &e);
+    if (e.type != CreateNotify) continue;
+    std::printf("created 0x%lx\n", e.xcreatewindow.window);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x11_helper close|class|unfocus WINDOW | set-dpi DPI\n");
+    std::fprintf(stderr,
+                 "usage: x11_helper close|class|unfocus WINDOW | set-dpi DPI | watch root\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -70,6 +87,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "class") == 0) rc = printClass(d, w);
   if (std::strcmp(argv[1], "set-dpi") == 0) rc = setDpi(d, argv[2]);
   if (std::strcmp(argv[1], "unfocus") == 0) rc = unfocus(d);
+  if (std::strcmp(argv[1], "watch") == 0) rc = watchCreations(d);
   XCloseDisplay(d);
   return rc;
 }

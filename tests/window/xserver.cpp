@@ -167,10 +167,15 @@ Xvfb::Xvfb(const std::string& screen) {
 }
 
 Xvfb::~Xvfb() {
+  Stop();
+}
+
+void Xvfb::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int st = 0;
   waitpid(pid_, &st, 0);
+  pid_ = -1;
 }
 
 Output Xvfb::Run(std::vector<std::string> args, double seconds) const {

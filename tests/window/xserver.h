@@ -54,6 +54,8 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
 
   bool Ok() const { return !display_.empty(); }
+  // Shuts the server down, as a desktop session that ends does, dropping every connection.
+  void Stop();
   const std::string& Display() const { return display_; }
   std::string EnvDisplay() const { return "DISPLAY=" + display_; }
 

@@ -1,0 +1,115 @@
+// The shipped game through what a desktop can do to its window: a storm of resizes down to a
+// single pixel, a close in the middle of one, and the display going away.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "tests/window/game_session.h"
+
+namespace {
+
+using namespace xtest;
+
+// Fifty resizes over five seconds: the smallest and thinnest windows first, then sizes drawn
+// at random from the whole desktop. `during` runs after resize `at`.
+void resizeStorm(const Pomalune& p, int at = -1, const std::function<void()>& during = {}) {
+  std::mt19937 sizes(0x5701);
+  std::uniform_int_distribution<int> w(1, 1600), h(1, 1200);
+  for (int i = 0; i < 50; ++i) {
+    const int fixed[][2] = {{1, 1}, {1, 1200}, {1600, 1}, {2, 3}};
+    const bool first = i < 4;
+    const int rw = first ? fixed[i][0] : w(sizes), rh = first ? fixed[i][1] : h(sizes);
+    // After a close the window may be gone, and resizing it fails.
+    p.x.Run({"/usr/bin/xdotool", "windowsize", p.window, std::to_string(rw), std::to_string(rh)});
+    if (i == at) during();
+    Pause(0.1);
+  }
+}
+
+TEST(GameFaults, AfterAResizeStormInPlayTheGameSteersAndFitsItsWindow) {
+  Pomalune p;
+  ASSERT_NE(p.window, "");
+  p.Start();
+  resizeStorm(p);
+  ASSERT_TRUE(p.game.Running());
+
+  // Still listening: a tap moves the scooter one lane, as it does without the storm.
+  ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
+  p.Focus();
+  p.Xdotool({"key", "Right"});
+  EXPECT_TRUE(p.WaitFor(showsLane(3), 10));
+
+  // The screen fills the window as far as its proportions allow, centred, black around it.
+  struct Case {
+    int w, h;
+    double scale;
+    int left, top;  // where the fitted screen starts
+  };
+  Headless headless;
+  const engine::Image want = headless.Screen();
+  for (const Case c :
+       {Case{1400, 896, 1, 100, 0}, Case{1200, 1096, 1, 0, 100}, Case{600, 600, 0.5, 0, 76}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const engine::Image img = p.CaptureAt(c.w, c.h, c.scale, c.left, c.top);
+    ASSERT_EQ(img.w, c.w);
+    const int fw = static_cast<int>(1200 * c.scale), fh = static_cast<int>(896 * c.scale);
+    int barsLit = 0, wrong = 0;
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        const int sx = x - c.left, sy = y - c.top;
+        if (sx < 0 || sy < 0 || sx >= fw || sy >= fh) {
+          barsLit += !(img.At(x, y) == engine::Rgba{0, 0, 0, 255});
+          continue;
+        }
+        // At a whole scale each screen pixel shows as it is; at a half, as the mean of the
+        // four it stands for, within the rounding of the smoothing.
+        const int lx = static_cast<int>(sx / c.scale), ly = static_cast<int>(sy / c.scale);
+        if (onLcd(lx, ly)) continue;
+        const int n = static_cast<int>(1 / c.scale);
+        int sum[3] = {0, 0, 0};
+        for (int j = 0; j < n; ++j) {
+          for (int i = 0; i < n; ++i) {
+            const engine::Rgba s = want.At(lx + i, ly + j);
+            sum[0] += s.r, sum[1] += s.g, sum[2] += s.b;
+          }
+        }
+        const engine::Rgba got = img.At(x, y);
+        const int shown[3] = {got.r, got.g, got.b};
+        for (int k = 0; k < 3; ++k) wrong += std::abs(shown[k] * n * n - sum[k]) > 3 * n * n;
+      }
+    }
+    EXPECT_EQ(barsLit, 0);
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_TRUE(p.game.Running());
+}
+
+TEST(GameFaults, ClosingDuringAResizeStormEndsQuietly) {
+  Pomalune p;
+  ASSERT_NE(p.window, "");
+  p.Start();
+  resizeStorm(p, 25, [&p] { EXPECT_EQ(p.Close(), 0); });
+  EXPECT_EQ(p.game.Wait(10), 0);
+  EXPECT_EQ(p.game.Stdout(), "");
+  EXPECT_EQ(p.game.Stderr(), "");
+}
+
+// The X server going away in play is a failure like any other: one log line and status 1.
+// Disabled until the engine handles it: Xlib's own handler prints an unstamped "X connection
+// to :N broken (explicit kill or server shutdown)." and ends the process itself.
+TEST(GameFaults, DISABLED_LosingTheDisplayInPlayLogsOneStampedLine) {
+  Pomalune p;
+  ASSERT_NE(p.window, "");
+  p.Start();
+  Pause(0.5);
+  p.x.Stop();
+  EXPECT_EQ(p.game.Wait(10), 1);
+  EXPECT_EQ(p.game.Stdout(), "");
+  std::string message;
+  EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+}
+
+}  // namespace
