@@ -1,10 +1,12 @@
 // Pomalune: load the pictures, open the window and run the game until the window closes.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
 #include "engine/builtin_icon.h"
 #include "engine/bundle.h"
+#include "engine/display_loss.h"
 #include "engine/window.h"
 #include "lib/assets.h"
 #include "lib/game.h"
@@ -25,6 +27,12 @@ void logLine(std::string_view message) {
   std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(message.size()), message.data());
 }
 
+// The display went away mid-game: say so and stop, as for any other fatal error.
+[[noreturn]] void displayLost(const engine::Error& why) {
+  logLine(why.message);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main() {
@@ -42,6 +50,7 @@ int main() {
   window.iconPng = engine::BuiltInIcon();
 
   pomalune::Game game = pomalune::NewGame(*assets);
+  engine::OnDisplayLost(displayLost);
   const engine::GameCallbacks callbacks{
       .update = [&](const engine::Keyboard& keys) { return game.Update(keys); },
       .draw = [&](engine::Image& screen) { game.Draw(screen); },

@@ -97,10 +97,9 @@ TEST(GameFaults, ClosingDuringAResizeStormEndsQuietly) {
   EXPECT_EQ(p.game.Stderr(), "");
 }
 
-// The X server going away in play is a failure like any other: one log line and status 1.
-// Disabled until the engine handles it: Xlib's own handler prints an unstamped "X connection
-// to :N broken (explicit kill or server shutdown)." and ends the process itself.
-TEST(GameFaults, DISABLED_LosingTheDisplayInPlayLogsOneStampedLine) {
+// The X server going away in play is a failure like any other: one log line and status 1,
+// not Xlib's own unstamped farewell.
+TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   Pomalune p;
   ASSERT_NE(p.window, "");
   p.Start();
@@ -109,7 +108,8 @@ TEST(GameFaults, DISABLED_LosingTheDisplayInPlayLogsOneStampedLine) {
   EXPECT_EQ(p.game.Wait(10), 1);
   EXPECT_EQ(p.game.Stdout(), "");
   std::string message;
-  EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+  EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message)) << p.game.Stderr();
+  EXPECT_TRUE(message.starts_with("display lost: ")) << message;
 }
 
 }  // namespace
