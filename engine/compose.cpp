@@ -152,8 +152,16 @@ void Compositor::drawChanges(Laid& was, const Image& src) {
       const Rgba* now = &src.pixels[v * w];
       Rgba* kept = &was.pixels[v * w];
       if (std::memcmp(now, kept, sizeof(Rgba) * w) == 0) continue;
+      // The first and last differing pixels, found a chunk at a time.
+      constexpr int Chunk = 8;
       int a = 0, b = src.w;
+      while (a + Chunk <= b && std::memcmp(now + a, kept + a, sizeof(Rgba) * Chunk) == 0)
+        a += Chunk;
       while (now[a] == kept[a]) ++a;
+      while (b - Chunk >= a &&
+             std::memcmp(now + b - Chunk, kept + b - Chunk, sizeof(Rgba) * Chunk) == 0) {
+        b -= Chunk;
+      }
       while (now[b - 1] == kept[b - 1]) --b;
       u0 = std::min(u0, a);
       u1 = std::max(u1, b);
