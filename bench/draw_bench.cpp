@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "bench/play_frames.h"
 #include "engine/bundle.h"
 #include "engine/image.h"
 #include "lib/assets.h"
@@ -67,8 +68,20 @@ void BM_DrawOver(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawOver);
 
-// The whole frame: artwork, the LCD painted for play, the LCD enlarged onto the screen.
-void BM_GameDraw(benchmark::State& state) {
+// A frame in play as the window makes it: one tick, then the whole Draw onto the kept screen,
+// and the changed parts copied out as they are uploaded.
+void BM_Frame(benchmark::State& state) {
+  static bench::PlayFrames play;
+  for (auto _ : state) {
+    play.Frame();
+    benchmark::DoNotOptimize(play.texture.pixels.data());
+  }
+}
+BENCHMARK(BM_Frame);
+
+// The whole Draw onto a cleared screen, drawn whole: artwork, the LCD painted for play, the
+// LCD enlarged onto the screen.
+void BM_GameDrawWhole(benchmark::State& state) {
   Game g = Busy();
   engine::Image screen = engine::NewImage(ScreenW, ScreenH);
   for (auto _ : state) {
@@ -77,7 +90,7 @@ void BM_GameDraw(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.pixels.data());
   }
 }
-BENCHMARK(BM_GameDraw);
+BENCHMARK(BM_GameDrawWhole);
 
 void BM_DrawHud(benchmark::State& state) {
   const Assets& a = BenchAssets();

@@ -1,6 +1,9 @@
 #include "engine/image.h"
 
+#include "engine/compose.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -12,7 +15,22 @@ std::uint8_t MulDiv255(unsigned v, unsigned a) {
   return static_cast<std::uint8_t>((v * a + 127) / 255);
 }
 
+// The source of versions: each one is handed out once in the life of the process.
+std::uint64_t NewVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
+
+void Image::Changed() {
+  version = NewVersion();
+}
+
+void BeginWrite(Image& dst) {
+  if (dst.compose.to != nullptr) dst.compose.to->Settle();
+  dst.Changed();
+}
 
 Rgba Premultiply(Rgba c) {
   if (c.a == 255) return c;
@@ -24,6 +42,7 @@ Image NewImage(int w, int h) {
   img.w = w > 0 ? w : 0;
   img.h = h > 0 ? h : 0;
   img.pixels.assign(static_cast<std::size_t>(img.w) * img.h, Rgba{});
+  img.Changed();
   return img;
 }
 
@@ -58,10 +77,12 @@ Image ImageFromPixels(int w, int h, std::vector<Rgba>&& straight) {
   const std::size_t n = std::min(img.pixels.size(), static_cast<std::size_t>(img.w) * img.h);
   img.pixels.resize(static_cast<std::size_t>(img.w) * img.h, Rgba{});
   premultiplyAll(std::span(img.pixels).first(n));
+  img.Changed();
   return img;
 }
 
 void Fill(Image& dst, Rgba c) {
+  BeginWrite(dst);
   std::fill(dst.pixels.begin(), dst.pixels.end(), Premultiply(c));
 }
 

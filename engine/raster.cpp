@@ -2,6 +2,8 @@
 // outlines and discs, each clipped to the destination before a single pixel is touched.
 #include "engine/raster.h"
 
+#include "engine/compose.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -75,15 +77,46 @@ bool Finite(std::initializer_list<double> vs) {
 
 }  // namespace
 
-void DrawImage(Image& dst, const Image& src, const Transform& t) {
+namespace {
+
+// The drawn rectangle's columns and rows, unclipped but for the destination.
+bool DrawnSpans(const Image& dst, const Image& src, const Transform& t, Span& xs, Span& ys) {
   const double s = t.scale;
-  if (src.w <= 0 || src.h <= 0 || !Finite({s, t.tx, t.ty}) || s == 0) return;
+  if (src.w <= 0 || src.h <= 0 || !Finite({s, t.tx, t.ty}) || s == 0) return false;
   // The transformed rectangle, whichever way a negative scale turns it.
   const double ax = t.tx, bx = t.tx + s * src.w;
   const double ay = t.ty, by = t.ty + s * src.h;
-  const Span xs = EdgeSpan(std::min(ax, bx), std::max(ax, bx), dst.w);
-  const Span ys = EdgeSpan(std::min(ay, by), std::max(ay, by), dst.h);
+  xs = EdgeSpan(std::min(ax, bx), std::max(ax, bx), dst.w);
+  ys = EdgeSpan(std::min(ay, by), std::max(ay, by), dst.h);
+  return !xs.Empty() && !ys.Empty();
+}
+
+}  // namespace
+
+PixelRect DrawnRect(const Image& dst, const Image& src, const Transform& t) {
+  Span xs, ys;
+  if (!DrawnSpans(dst, src, t, xs, ys)) return {};
+  return {xs.lo, ys.lo, xs.hi, ys.hi};
+}
+
+void DrawImage(Image& dst, const Image& src, const Transform& t) {
+  // Reading the screen needs it complete; drawing onto it is the compositor's.
+  if (src.compose.to != nullptr) src.compose.to->Settle();
+  if (dst.compose.to != nullptr) {
+    dst.compose.to->DrawOnScreen(src, t);
+    return;
+  }
+  BeginWrite(dst);
+  DrawImageIn(dst, src, t, {0, 0, dst.w, dst.h});
+}
+
+void DrawImageIn(Image& dst, const Image& src, const Transform& t, PixelRect clip) {
+  Span xs, ys;
+  if (!DrawnSpans(dst, src, t, xs, ys)) return;
+  xs = {std::max(xs.lo, clip.x0), std::min(xs.hi, clip.x1)};
+  ys = {std::max(ys.lo, clip.y0), std::min(ys.hi, clip.y1)};
   if (xs.Empty() || ys.Empty()) return;
+  const double s = t.scale;
 
   // The source pixel under a drawn pixel's centre. Rounding the edges can put a centre just
   // on the image's far border, so the index is clamped.
@@ -92,10 +125,18 @@ void DrawImage(Image& dst, const Image& src, const Transform& t) {
     return static_cast<int>(std::clamp(u, 0.0, static_cast<double>(size - 1)));
   };
   const int n = xs.hi - xs.lo;
-  std::vector<int> columns(static_cast<std::size_t>(n));
+  // The drawn columns' source columns; on the stack for any image up to a screen's width.
+  constexpr int Kept = 2048;
+  int kept[Kept];
+  std::vector<int> more;
+  int* columns = kept;
+  if (n > Kept) {
+    more.resize(static_cast<std::size_t>(n));
+    columns = more.data();
+  }
   for (int i = 0; i < n; ++i) columns[i] = sourceIndex(xs.lo + i, t.tx, src.w);
   // At scale 1 the drawn columns read one unbroken run of the source row.
-  const bool run = columns.back() - columns.front() == n - 1;
+  const bool run = columns[n - 1] - columns[0] == n - 1;
 
   int previousRow = -1;
   bool previousOpaque = false;
@@ -110,7 +151,7 @@ void DrawImage(Image& dst, const Image& src, const Transform& t) {
     const Rgba* in = &src.At(0, v);
     bool opaque = true;
     if (run) {
-      const Rgba* from = in + columns.front();
+      const Rgba* from = in + columns[0];
       opaque = std::all_of(from, from + n, [](Rgba p) { return p.a == 255; });
       if (opaque) {
         std::memcpy(out, from, sizeof(Rgba) * n);
@@ -130,10 +171,12 @@ void DrawImage(Image& dst, const Image& src, const Transform& t) {
 }
 
 void FillRect(Image& dst, float x, float y, float w, float h, Rgba c) {
+  BeginWrite(dst);
   FillBox(dst, x, y, static_cast<double>(x) + w, static_cast<double>(y) + h, Premultiply(c));
 }
 
 void StrokeRect(Image& dst, float x, float y, float w, float h, float width, Rgba c) {
+  BeginWrite(dst);
   const double hw = static_cast<double>(width) * 0.5;
   const double x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
   const Rgba p = Premultiply(c);
@@ -151,6 +194,7 @@ void StrokeRect(Image& dst, float x, float y, float w, float h, float width, Rgb
 }
 
 void StrokeLine(Image& dst, float x1, float y1, float x2, float y2, float width, Rgba c) {
+  BeginWrite(dst);
   double ax = x1, ay = y1, bx = x2, by = y2;
   const double hw = static_cast<double>(width) * 0.5;
   if (!Finite({ax, ay, bx, by, hw}) || !(hw > 0)) return;
@@ -206,6 +250,7 @@ void StrokeLine(Image& dst, float x1, float y1, float x2, float y2, float width,
 }
 
 void FillCircle(Image& dst, float cx, float cy, float r, Rgba c) {
+  BeginWrite(dst);
   const double x0 = cx, y0 = cy, rr = r;
   if (std::isnan(x0) || std::isnan(y0) || !(rr > 0)) return;
   const Rgba p = Premultiply(c);

@@ -8,6 +8,8 @@
 // through the transform. Slanted lines and discs set the pixels whose centres lie inside.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/image.h"
 
 namespace engine {
@@ -17,10 +19,25 @@ struct Transform {
   double scale = 1, tx = 0, ty = 0;
 };
 
+// Onto the window's screen during a frame, the compositor lays the image (engine/compose.h).
 void DrawImage(Image& dst, const Image& src, const Transform& t);
 void FillRect(Image& dst, float x, float y, float w, float h, Rgba c);
 void StrokeLine(Image& dst, float x1, float y1, float x2, float y2, float width, Rgba c);
 void StrokeRect(Image& dst, float x, float y, float w, float h, float width, Rgba c);
 void FillCircle(Image& dst, float cx, float cy, float r, Rgba c);
+
+// Columns x0 to x1 - 1 and rows y0 to y1 - 1.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The pixels of `dst` that DrawImage of `src` under `t` draws.
+PixelRect DrawnRect(const Image& dst, const Image& src, const Transform& t);
+// DrawImage limited to the pixels of `clip`, each drawn exactly as DrawImage draws it; for the
+// compositor, which it bypasses.
+void DrawImageIn(Image& dst, const Image& src, const Transform& t, PixelRect clip);
 
 }  // namespace engine

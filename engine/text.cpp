@@ -111,6 +111,7 @@ std::size_t CachedGlyphs(const Face& face) {
 void DrawText(Image& dst, std::string_view text, const Face& face, double x, double y, Rgba c,
               double lineSpacing) {
   if (!face.Valid() || std::isnan(x) || std::isnan(y) || std::isnan(lineSpacing)) return;
+  BeginWrite(dst);
   const FontData& font = *face.Source().data;
   GlyphCache& cache = face.Cache();
   const Rgba ink = Premultiply(c);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/compose.h"
 #include "engine/content_scale.h"
 #include "engine/fit.h"
 #include "engine/pacer.h"
@@ -124,21 +125,38 @@ struct Presenter {
   Owned<SDL_Texture> screenTexture;  // the logical screen as uploaded
   Owned<SDL_Texture> enlarged;       // the sharp filter's whole-multiple copy
   int enlargedMultiple = 0;
-  Image screen;
+  Size logical;
+  // The logical screen, kept from frame to frame so that only what changed is uploaded.
+  Compositor screen;
 
-  Status resize(Size logical) {
-    logical.w = std::max(1, logical.w);
-    logical.h = std::max(1, logical.h);
-    if (screenTexture && screen.w == logical.w && screen.h == logical.h) return {};
-    screen = NewImage(logical.w, logical.h);
+  Status resize(Size want) {
+    want.w = std::max(1, want.w);
+    want.h = std::max(1, want.h);
+    if (screenTexture && logical.w == want.w && logical.h == want.h) return {};
+    logical = want;
     enlarged.reset();
     enlargedMultiple = 0;
     screenTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, logical.w, logical.h));
+                                          SDL_TEXTUREACCESS_STREAMING, want.w, want.h));
     if (!screenTexture) return sdlFail("create screen texture");
     // The pixels are premultiplied: copied as they are, they are the screen over black.
     SDL_SetTextureBlendMode(screenTexture.get(), SDL_BLENDMODE_NONE);
+    screen.Forget();
     return {};
+  }
+
+  // Uploads the parts of the screen that the frame changed.
+  void upload(std::span<const PixelRect> changed) {
+    const Image& s = screen.Screen();
+    const int pitch = s.w * static_cast<int>(sizeof(Rgba));
+    for (const PixelRect& r : changed) {
+      const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      const bool whole = area.w == s.w && area.h == s.h;
+      if (SDL_UpdateTexture(screenTexture.get(), whole ? nullptr : &area, &s.At(r.x0, r.y0),
+                            pitch) != 0) {
+        screen.Forget();
+      }
+    }
   }
 
   // The whole-multiple copy for the sharp filter, or null when it would be too large.
@@ -146,10 +164,12 @@ struct Presenter {
     if (enlargedMultiple == multiple && enlarged) return enlarged.get();
     enlarged.reset();
     enlargedMultiple = multiple;
-    if (screen.w * multiple > LargestTarget || screen.h * multiple > LargestTarget) return nullptr;
+    if (logical.w * multiple > LargestTarget || logical.h * multiple > LargestTarget) {
+      return nullptr;
+    }
     enlarged.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_TARGET, screen.w * multiple,
-                                     screen.h * multiple));
+                                     SDL_TEXTUREACCESS_TARGET, logical.w * multiple,
+                                     logical.h * multiple));
     if (!enlarged) return nullptr;
     SDL_SetTextureBlendMode(enlarged.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(enlarged.get(), SDL_ScaleModeLinear);
@@ -158,11 +178,9 @@ struct Presenter {
 
   void present() {
     SDL_Renderer* r = renderer.get();
-    SDL_UpdateTexture(screenTexture.get(), nullptr, screen.pixels.data(),
-                      screen.w * static_cast<int>(sizeof(Rgba)));
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(r, &dw, &dh);
-    const Fit fit = FitScreen(dw, dh, screen.w, screen.h);
+    const Fit fit = FitScreen(dw, dh, logical.w, logical.h);
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -184,8 +202,9 @@ struct Presenter {
   }
 };
 
-// Feeds the keyboard; false once the window has been asked to close.
-bool pumpEvents(Keyboard& keys) {
+// Feeds the keyboard; false once the window has been asked to close. `lost` is set when the
+// renderer's textures lost their contents.
+bool pumpEvents(Keyboard& keys, bool& lost) {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -198,6 +217,10 @@ bool pumpEvents(Keyboard& keys) {
         break;
       case SDL_KEYUP:
         keys.Release(static_cast<int>(e.key.keysym.scancode));
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        lost = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys.ReleaseAll();
@@ -258,7 +281,8 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   FramePacer pacer(frequency, refresh);
   Keyboard keys;
 
-  while (pumpEvents(keys)) {
+  bool lost = false;
+  while (pumpEvents(keys, lost)) {
     for (int n = ticks.TicksDue(SDL_GetPerformanceCounter()); n > 0; --n) {
       keys.BeginTick();
       if (Status s = game.update(keys); !s) return s;
@@ -266,10 +290,10 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window->get(), &ww, &wh);
     if (Status s = out.resize(game.layout(ww, wh)); !s) return s;
-    // Transparent black is all zero bytes.
-    std::memset(static_cast<void*>(out.screen.pixels.data()), 0,
-                out.screen.pixels.size() * sizeof(Rgba));
-    game.draw(out.screen);
+    if (lost) out.screen.Forget();
+    lost = false;
+    game.draw(out.screen.BeginFrame(out.logical.w, out.logical.h));
+    out.upload(out.screen.EndFrame());
     out.present();
     waitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
   }

@@ -32,7 +32,10 @@ struct WindowSettings {
 struct GameCallbacks {
   // One tick, 60 times a second, with the keyboard as of this tick. An error ends the loop.
   std::function<Status(const Keyboard&)> update;
-  // One displayed frame onto the logical screen, cleared to transparent black before.
+  // One displayed frame onto the logical screen, cleared to transparent black before. The
+  // screen is kept between frames and only what changed is uploaded (engine/compose.h): a
+  // frame that draws images onto it must leave its pixels to the engine, and one that
+  // writes them itself after a frame that drew images finds that frame there.
   std::function<void(Image& screen)> draw;
   // The logical screen's size for a window of the given size.
   std::function<Size(int outsideWidth, int outsideHeight)> layout;

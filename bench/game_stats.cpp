@@ -1,0 +1,57 @@
+// The game exactly as the shipped program runs it, through the same loop, with counts
+// written to standard error for scripts/bench (bench/loop_stats.h). The shipped program
+// prints nothing.
+#include <cstdio>
+
+#include "bench/loop_stats.h"
+#include "engine/builtin_icon.h"
+#include "engine/bundle.h"
+#include "engine/window.h"
+#include "lib/assets.h"
+#include "lib/game.h"
+
+namespace {
+
+const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+
+}  // namespace
+
+int main() {
+  pomalune::bench::LoopStats stats;
+  auto assets = pomalune::LoadAssets(assetsFS);
+  if (!assets) {
+    std::fprintf(stderr, "%s\n", assets.error().message.c_str());
+    return 1;
+  }
+  engine::WindowSettings window;
+  window.width = 450;
+  window.height = 336;
+  window.title = "Pomalune";
+  window.resizable = true;
+  window.iconPng = engine::BuiltInIcon();
+
+  pomalune::Game game = pomalune::NewGame(*assets);
+  const engine::GameCallbacks callbacks{
+      .update =
+          [&](const engine::Keyboard& keys) {
+            stats.Tick();
+            return game.Update(keys);
+          },
+      .draw =
+          [&](engine::Image& screen) {
+            stats.Frame();
+            game.Draw(screen);
+          },
+      .layout =
+          [&](int w, int h) {
+            stats.Callback();
+            const pomalune::Size s = game.Layout(w, h);
+            return engine::Size{s.w, s.h};
+          },
+  };
+  if (auto ran = engine::RunGame(callbacks, window); !ran) {
+    std::fprintf(stderr, "%s\n", ran.error().message.c_str());
+    return 1;
+  }
+  return 0;
+}
