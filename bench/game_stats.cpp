@@ -45,8 +45,7 @@ int main() {
       .layout =
           [&](int w, int h) {
             stats.Callback();
-            const pomalune::Size s = game.Layout(w, h);
-            return engine::Size{s.w, s.h};
+            return game.Layout(w, h);
           },
   };
   if (auto ran = engine::RunGame(callbacks, window); !ran) {
