@@ -5,32 +5,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "bench/loop_stats.h"
 #include "engine/fit.h"
 #include "engine/pacer.h"
+#include "engine/window.h"
 
 namespace {
 
 constexpr int ScreenW = 1200, ScreenH = 896;
-
-// As the game's loop waits: sleeps most of the wait, then yields.
-void waitUntil(std::uint64_t deadline) {
-  constexpr double Margin = 0.0005;
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
-       now = SDL_GetPerformanceCounter()) {
-    const double left = static_cast<double>(deadline - now) / frequency;
-    if (left > Margin) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - Margin));
-    } else {
-      std::this_thread::yield();
-    }
-  }
-}
 
 }  // namespace
 
@@ -79,7 +63,7 @@ int main() {
         screen, fit.filter == engine::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(r, screen, nullptr, &dst);
     SDL_RenderPresent(r);
-    waitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
+    engine::WaitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
   }
   SDL_DestroyTexture(screen);
   SDL_DestroyRenderer(r);

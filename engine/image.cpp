@@ -60,13 +60,11 @@ void premultiplyAll(std::span<Rgba> pixels) {
 }  // namespace
 
 Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba) {
-  Image img = NewImage(w, h);
-  const std::size_t n = std::min(img.pixels.size(), rgba.size() / 4);
   // An Rgba is its four bytes in order, so the pixels copy whole.
   static_assert(sizeof(Rgba) == 4 && std::is_trivially_copyable_v<Rgba>);
-  if (n > 0) std::memcpy(img.pixels.data(), rgba.data(), n * 4);
-  premultiplyAll(std::span(img.pixels).first(n));
-  return img;
+  std::vector<Rgba> straight(rgba.size() / 4);
+  if (!straight.empty()) std::memcpy(straight.data(), rgba.data(), straight.size() * 4);
+  return ImageFromPixels(w, h, std::move(straight));
 }
 
 Image ImageFromPixels(int w, int h, std::vector<Rgba>&& straight) {

@@ -233,8 +233,9 @@ bool pumpEvents(Keyboard& keys, bool& lost) {
   return open;
 }
 
-// Waits until `deadline` on the performance counter: sleeps most of the wait, then yields.
-void waitUntil(std::uint64_t deadline) {
+}  // namespace
+
+void WaitUntil(std::uint64_t deadline) {
   constexpr double Margin = 0.0005;  // seconds left to yield through, for the sleep's slack
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
@@ -247,8 +248,6 @@ void waitUntil(std::uint64_t deadline) {
     }
   }
 }
-
-}  // namespace
 
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // A broken icon stops the game before any window shows.
@@ -295,7 +294,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
     game.draw(out.screen.BeginFrame(out.logical.w, out.logical.h));
     out.upload(out.screen.EndFrame());
     out.present();
-    waitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
+    WaitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
   }
   return {};
 }

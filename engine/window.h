@@ -41,6 +41,10 @@ struct GameCallbacks {
   std::function<Size(int outsideWidth, int outsideHeight)> layout;
 };
 
+// Waits until `deadline` on the loop's clock (the performance counter): sleeps most of the
+// wait, then yields, so that pacing never spins a core. The loop paces its frames with it.
+void WaitUntil(std::uint64_t deadline);
+
 // Opens the window and runs the loop on the calling thread. It returns when the window is
 // closed (or the process is asked to stop), with an error when the icon does not decode, the
 // window cannot be opened, the display fails or `update` reports one.
