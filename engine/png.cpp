@@ -83,14 +83,14 @@ int readStream(spng_ctx*, void* user, void* dst, std::size_t length) {
   return 0;
 }
 
-std::unexpected<Error> spngFail(int code) {
+Failure<> spngFail(int code) {
   return Fail(spng_strerror(code));
 }
 
 // Decodes from the stream `ctx` was given; a read error of the stream, if any, is the reason.
 Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   auto failed = [&stream](int code) {
-    if (stream.error) return std::unexpected(*stream.error);
+    if (stream.error) return Unexpected(*stream.error);
     if (stream.NotPng()) return spngFail(SPNG_ESIGNATURE);
     return spngFail(code);
   };
@@ -146,7 +146,7 @@ Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes) {
 
 Result<DecodedPng> DecodePng(File& f) {
   auto ctx = newContext();
-  if (!ctx) return std::unexpected(ctx.error());
+  if (!ctx) return Unexpected(ctx.error());
   Stream stream{f, std::nullopt};
   if (int e = spng_set_png_stream(ctx->get(), readStream, &stream)) return spngFail(e);
   return decode(ctx->get(), stream);

@@ -46,7 +46,7 @@ struct SdlSession {
   SdlSession(const SdlSession&) = delete;
 };
 
-std::unexpected<Error> sdlFail(std::string what) {
+Failure<> sdlFail(std::string what) {
   return Fail(std::move(what) + ": " + SDL_GetError());
 }
 
@@ -64,7 +64,7 @@ void chooseDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11");
 }
 
-std::unexpected<Error> noDisplay() {
+Failure<> noDisplay() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == 0) {
     return Fail("open window: no display could be opened: DISPLAY is not set");
@@ -114,7 +114,7 @@ Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon) 
   Owned<SDL_Window> window(SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags));
   if (!window) return sdlFail("create window");
   if (icon != nullptr) {
-    if (Status set = setIcon(window.get(), *icon); !set) return std::unexpected(set.error());
+    if (Status set = setIcon(window.get(), *icon); !set) return Unexpected(set.error());
   }
   return window;
 }
@@ -266,7 +266,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   if (!sdl.ok) return sdlFail("open window: initialise video");
 
   auto window = openWindow(settings, icon ? &*icon : nullptr);
-  if (!window) return std::unexpected(window.error());
+  if (!window) return Unexpected(window.error());
   Presenter out;
   out.renderer.reset(SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!out.renderer) return sdlFail("create renderer");

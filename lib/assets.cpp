@@ -44,16 +44,16 @@ engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
   Assets a;
   a.HudFont = engine::Face(std::move(*src), hudFontSize);
   auto bg = loadImage(assetsFS, "assets/background.png");
-  if (!bg) return std::unexpected(std::move(bg.error()));
+  if (!bg) return engine::Unexpected(std::move(bg.error()));
   a.Bg = std::move(*bg);
   auto scooter = loadImage(assetsFS, "assets/scooter.png");
-  if (!scooter) return std::unexpected(std::move(scooter.error()));
+  if (!scooter) return engine::Unexpected(std::move(scooter.error()));
   a.Scooter = std::move(*scooter);
   for (int i = 0; i < static_cast<int>(a.Rabbit.size()); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "assets/rabbit_f%d.png", i);
     auto frame = loadImage(assetsFS, name);
-    if (!frame) return std::unexpected(std::move(frame.error()));
+    if (!frame) return engine::Unexpected(std::move(frame.error()));
     a.Rabbit[i] = std::move(*frame);
   }
   return a;

@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-std::expected<Grid, std::string> parseGrid(std::string_view text) {
+engine::Result<Grid, std::string> parseGrid(std::string_view text) {
   Grid grid;
   int line = 0;
   while (!text.empty()) {
@@ -17,20 +17,20 @@ std::expected<Grid, std::string> parseGrid(std::string_view text) {
     if (row.empty() || row.front() == ';') continue;
     if (grid.rows == 0) grid.cols = int(row.size());
     if (int(row.size()) != grid.cols) {
-      return std::unexpected("line " + std::to_string(line) + ": row is " +
-                             std::to_string(row.size()) + " blocks wide, the first row " +
-                             std::to_string(grid.cols));
+      return engine::Unexpected("line " + std::to_string(line) + ": row is " +
+                                std::to_string(row.size()) + " blocks wide, the first row " +
+                                std::to_string(grid.cols));
     }
     for (char ch : row) {
       if (ch != '#' && ch != '.') {
-        return std::unexpected("line " + std::to_string(line) + ": unexpected character '" +
-                               std::string(1, ch) + "'");
+        return engine::Unexpected("line " + std::to_string(line) + ": unexpected character '" +
+                                  std::string(1, ch) + "'");
       }
       grid.ink.push_back(ch == '#');
     }
     ++grid.rows;
   }
-  if (grid.rows == 0) return std::unexpected("the grid has no rows");
+  if (grid.rows == 0) return engine::Unexpected("the grid has no rows");
   return grid;
 }
 

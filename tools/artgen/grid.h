@@ -1,11 +1,11 @@
 // Pixel-art grids: parsing the text files under grids/ and scaling them up to sprite canvases.
 #pragma once
 
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/error.h"
 #include "image.h"
 
 namespace artgen {
@@ -22,7 +22,7 @@ struct Grid {
 // Reads a grid drawn in text: one line per row, '#' for ink and '.' for an empty block. Lines
 // starting with ';' are comments, and blank lines are skipped. Every row must be as wide as the
 // first one.
-std::expected<Grid, std::string> parseGrid(std::string_view text);
+engine::Result<Grid, std::string> parseGrid(std::string_view text);
 
 // Scales the grid to a w x h canvas, each block covering w / cols by h / rows pixels. A pixel takes
 // the block under its centre, so the picture keeps exactly two values: ink and transparent.

@@ -15,9 +15,9 @@ constexpr int kSmallest = 16;  // the pixel-exact design, enlarged whole for the
 constexpr int kFineFrom = 64;  // from this size on the icon is drawn smooth at its own size
 
 // The 16 x 16 design: a one-pixel red frame with its corner pixels cut, the rabbit on the LCD.
-std::expected<Image, std::string> smallIcon() {
+engine::Result<Image, std::string> smallIcon() {
   auto grid = parseGrid(grids::icon_rabbit);
-  if (!grid) return std::unexpected("icon rabbit grid: " + grid.error());
+  if (!grid) return engine::Unexpected("icon rabbit grid: " + grid.error());
   Image img(kSmallest, kSmallest, kFrame);
   for (int y = 1; y < kSmallest - 1; ++y) {
     for (int x = 1; x < kSmallest - 1; ++x) img.at(x, y) = kLcdBg;
@@ -29,9 +29,9 @@ std::expected<Image, std::string> smallIcon() {
   return img;
 }
 
-std::expected<Image, std::string> fineIcon(int size) {
+engine::Result<Image, std::string> fineIcon(int size) {
   auto grid = parseGrid(grids::rabbit_f0);
-  if (!grid) return std::unexpected("rabbit frame 0 grid: " + grid.error());
+  if (!grid) return engine::Unexpected("rabbit frame 0 grid: " + grid.error());
   const double s = size;
   Image img(size, size);
   fillRoundBox(img, {0, 0, s, s}, s * 0.19, kFrame);
@@ -47,7 +47,7 @@ std::expected<Image, std::string> fineIcon(int size) {
 
 }  // namespace
 
-std::expected<Image, std::string> makeIcon(int size) {
+engine::Result<Image, std::string> makeIcon(int size) {
   if (size >= kFineFrom) return fineIcon(size);
   auto small = smallIcon();
   if (!small) return small;

@@ -13,7 +13,7 @@ namespace {
 struct Output {
   std::filesystem::path path;
   PngKind kind;
-  std::function<std::expected<Image, std::string>()> make;
+  std::function<engine::Result<Image, std::string>()> make;
 };
 
 std::vector<Output> outputs() {
@@ -41,10 +41,10 @@ std::vector<std::filesystem::path> outputFiles() {
   return paths;
 }
 
-std::expected<void, std::string> writeAll(const std::filesystem::path& outDir) {
+engine::Result<void, std::string> writeAll(const std::filesystem::path& outDir) {
   for (const Output& o : outputs()) {
     auto image = o.make();
-    if (!image) return std::unexpected("make " + o.path.string() + ": " + image.error());
+    if (!image) return engine::Unexpected("make " + o.path.string() + ": " + image.error());
     auto written = writePng(outDir / o.path, *image, o.kind);
     if (!written) return written;
   }

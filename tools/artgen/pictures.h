@@ -2,9 +2,9 @@
 #pragma once
 
 #include <array>
-#include <expected>
 #include <string>
 
+#include "engine/error.h"
 #include "image.h"
 
 namespace artgen {
@@ -28,15 +28,15 @@ inline constexpr Rgba kLcdDim{106, 118, 110, 255};
 Image makeBackground();
 
 // The rider from behind, pure black with anti-aliased block edges.
-std::expected<Image, std::string> makeScooter();
+engine::Result<Image, std::string> makeScooter();
 
 // One of the four frames of a hop, 0 to 3: ink and fully transparent pixels only.
-std::expected<Image, std::string> makeRabbit(int frame);
+engine::Result<Image, std::string> makeRabbit(int frame);
 
 // The desktop icon, size x size pixels.
-std::expected<Image, std::string> makeIcon(int size);
+engine::Result<Image, std::string> makeIcon(int size);
 
 // All six pictures side by side, with the sprites below as the LCD shows them, enlarged.
-std::expected<Image, std::string> makeContactSheet();
+engine::Result<Image, std::string> makeContactSheet();
 
 }  // namespace artgen

@@ -21,9 +21,9 @@ std::string spngError(const char* what, int err) {
 
 }  // namespace
 
-std::expected<std::vector<uint8_t>, std::string> encodePng(const Image& img, PngKind kind) {
+engine::Result<std::vector<uint8_t>, std::string> encodePng(const Image& img, PngKind kind) {
   std::unique_ptr<spng_ctx, CtxFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return std::unexpected("encode png: out of memory");
+  if (!ctx) return engine::Unexpected("encode png: out of memory");
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
   spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 9);
   // Unfiltered rows: the pictures are flat enough to stay small, and they decode twice as
@@ -37,7 +37,7 @@ std::expected<std::vector<uint8_t>, std::string> encodePng(const Image& img, Png
   ihdr.bit_depth = 8;
   ihdr.color_type = alpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
   if (int err = spng_set_ihdr(ctx.get(), &ihdr))
-    return std::unexpected(spngError("encode png", err));
+    return engine::Unexpected(spngError("encode png", err));
 
   std::vector<uint8_t> raw;
   raw.reserve(img.pixels.size() * (alpha ? 4 : 3));
@@ -47,29 +47,29 @@ std::expected<std::vector<uint8_t>, std::string> encodePng(const Image& img, Png
   }
   if (int err = spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_PNG,
                                   SPNG_ENCODE_FINALIZE)) {
-    return std::unexpected(spngError("encode png", err));
+    return engine::Unexpected(spngError("encode png", err));
   }
 
   size_t len = 0;
   int err = 0;
   void* buf = spng_get_png_buffer(ctx.get(), &len, &err);
-  if (!buf) return std::unexpected(spngError("encode png", err));
+  if (!buf) return engine::Unexpected(spngError("encode png", err));
   std::vector<uint8_t> out(static_cast<uint8_t*>(buf), static_cast<uint8_t*>(buf) + len);
   free(buf);
   return out;
 }
 
-std::expected<void, std::string> writePng(const std::filesystem::path& path, const Image& img,
-                                          PngKind kind) {
+engine::Result<void, std::string> writePng(const std::filesystem::path& path, const Image& img,
+                                           PngKind kind) {
   auto bytes = encodePng(img, kind);
-  if (!bytes) return std::unexpected("write " + path.string() + ": " + bytes.error());
+  if (!bytes) return engine::Unexpected("write " + path.string() + ": " + bytes.error());
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return std::unexpected("write " + path.string() + ": " + ec.message());
+  if (ec) return engine::Unexpected("write " + path.string() + ": " + ec.message());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
   out.close();
-  if (!out) return std::unexpected("write " + path.string() + ": cannot write the file");
+  if (!out) return engine::Unexpected("write " + path.string() + ": cannot write the file");
   return {};
 }
 

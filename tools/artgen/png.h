@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/error.h"
 #include "image.h"
 
 namespace artgen {
@@ -16,10 +16,10 @@ enum class PngKind {
   Rgba,  // truecolour with alpha
 };
 
-std::expected<std::vector<uint8_t>, std::string> encodePng(const Image& img, PngKind kind);
+engine::Result<std::vector<uint8_t>, std::string> encodePng(const Image& img, PngKind kind);
 
 // Writes the encoded picture to path, creating its parent directories.
-std::expected<void, std::string> writePng(const std::filesystem::path& path, const Image& img,
-                                          PngKind kind);
+engine::Result<void, std::string> writePng(const std::filesystem::path& path, const Image& img,
+                                           PngKind kind);
 
 }  // namespace artgen

@@ -49,15 +49,15 @@ Image lcdStrip(const std::vector<Image>& rabbits, const Image& scooter) {
 
 }  // namespace
 
-std::expected<Image, std::string> makeContactSheet() {
+engine::Result<Image, std::string> makeContactSheet() {
   std::vector<Image> pictures{makeBackground()};
   auto scooter = makeScooter();
-  if (!scooter) return std::unexpected(scooter.error());
+  if (!scooter) return engine::Unexpected(scooter.error());
   pictures.push_back(*scooter);
   std::vector<Image> rabbits;
   for (int f = 0; f < 4; ++f) {
     auto rabbit = makeRabbit(f);
-    if (!rabbit) return std::unexpected(rabbit.error());
+    if (!rabbit) return engine::Unexpected(rabbit.error());
     rabbits.push_back(*rabbit);
     pictures.push_back(*rabbit);
   }

@@ -15,16 +15,16 @@ constexpr std::array<std::string_view, 4> kRabbitGrids{grids::rabbit_f0, grids::
 
 }  // namespace
 
-std::expected<Image, std::string> makeScooter() {
+engine::Result<Image, std::string> makeScooter() {
   auto grid = parseGrid(grids::scooter);
-  if (!grid) return std::unexpected("scooter grid: " + grid.error());
+  if (!grid) return engine::Unexpected("scooter grid: " + grid.error());
   return renderCoverage(*grid, kScooterSize.width, kScooterSize.height, {0, 0, 0, 255});
 }
 
-std::expected<Image, std::string> makeRabbit(int frame) {
+engine::Result<Image, std::string> makeRabbit(int frame) {
   auto grid = parseGrid(kRabbitGrids.at(size_t(frame)));
   if (!grid)
-    return std::unexpected("rabbit frame " + std::to_string(frame) + " grid: " + grid.error());
+    return engine::Unexpected("rabbit frame " + std::to_string(frame) + " grid: " + grid.error());
   Size s = kRabbitSizes.at(size_t(frame));
   return renderNearest(*grid, s.width, s.height, kLcdFg);
 }
