@@ -13,6 +13,11 @@ struct Case {
   double scale;
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ContentScale : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContentScale, IsXftDpiOver96) {

@@ -18,6 +18,11 @@ struct Case {
   int multiple;
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FitScreen : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FitScreen, CentresTheScreenAtTheLargestScaleThatFits) {

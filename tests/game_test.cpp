@@ -5,6 +5,7 @@
 
 #include "engine/random.h"
 #include "tests/driver.h"
+#include "tests/key_name.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST_P(StartKey, StartsAGameWithoutRunningAPlayTick) {
   EXPECT_EQ(d.game.spawnTimer, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StartKey, ::testing::Values(Key::Z, Key::Space, Key::Enter));
+INSTANTIATE_TEST_SUITE_P(Keys, StartKey, ::testing::Values(Key::Z, Key::Space, Key::Enter),
+                         ::testing::PrintToStringParamName());
 
 TEST(Update, SeveralStartKeysInOneTickStartOneGame) {
   Driver d;
@@ -94,7 +96,8 @@ TEST_P(NotAStartKey, DoesNothingOnTheTitleOrAfterTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, NotAStartKey,
                          ::testing::Values(Key::KeypadEnter, Key::Left, Key::Right, Key::Up, Key::A,
-                                           Key::Escape, Key::LeftShift));
+                                           Key::Escape, Key::LeftShift),
+                         ::testing::PrintToStringParamName());
 
 TEST(Update, AStartKeyHeldThroughTheEndDoesNotStartAgain) {
   engine::SeedSharedRandom(11);

@@ -23,6 +23,11 @@ struct Golden {
   std::function<Game(const Assets&)> state;
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Golden& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Goldens : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(Goldens, MatchTheCommittedPicture) {

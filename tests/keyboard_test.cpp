@@ -19,6 +19,11 @@ struct Case {
   std::vector<std::int64_t> duration;
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KeyboardContract : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeyboardContract, AnswersEachTick) {

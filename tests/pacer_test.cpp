@@ -16,6 +16,11 @@ struct Case {
   double fps;             // the frame rate that results
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Pacing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Pacing, GivesAboutOneFramePerRefresh) {

@@ -7,6 +7,7 @@
 #include "lib/game.h"
 #include "lib/input.h"
 #include "tests/driver.h"
+#include "tests/key_name.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ struct SteerCase {
   std::vector<Key> keys;
   std::int64_t to;
 };
+
+void PrintTo(const SteerCase& c, std::ostream* os) {
+  *os << "from " << c.from << " with " << ::testing::PrintToString(c.keys) << " to " << c.to;
+}
 
 class Steering : public ::testing::TestWithParam<SteerCase> {};
 

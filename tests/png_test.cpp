@@ -32,6 +32,11 @@ struct KindCase {
   std::vector<std::uint8_t> rgba;  // the straight RGBA the decoder must give
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<KindCase> KindCases() {
   std::vector<KindCase> cases;
   cases.push_back({"Rgb8",

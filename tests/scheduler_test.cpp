@@ -18,6 +18,11 @@ struct Cadence {
   int mostPerFrame;         // ticks a single frame may run
 };
 
+// Printed by its name, not as raw bytes.
+void PrintTo(const Cadence& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SteadyFrames : public ::testing::TestWithParam<Cadence> {};
 
 TEST_P(SteadyFrames, RunSixtyTicksASecond) {
@@ -51,6 +56,11 @@ struct Stall {
   double seconds;  // the gap before the late frame
   int ticks;       // ticks that frame runs
 };
+
+// Printed by its name, not as raw bytes.
+void PrintTo(const Stall& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AfterAStall : public ::testing::TestWithParam<Stall> {};
 
