@@ -11,16 +11,6 @@ namespace {
 
 constexpr int BandRows = 8;  // a small image is compared in bands of this many rows
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   const PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
                     std::min(a.y1, b.y1)};
@@ -224,17 +214,8 @@ std::span<const PixelRect> Compositor::EndFrame() {
   if (uploadAll_) markAll();
   uploadAll_ = false;
   // Neighbouring bands that nearly join go up as one.
-  std::vector<PixelRect>& d = dirty_;
-  for (std::size_t i = 0; i + 1 < d.size();) {
-    const PixelRect u = Union(d[i], d[i + 1]);
-    if (Overlap(d[i], d[i + 1]) || u.Area() * 4 <= (d[i].Area() + d[i + 1].Area()) * 5) {
-      d[i] = u;
-      d.erase(d.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    } else {
-      ++i;
-    }
-  }
-  return d;
+  JoinNeighbours(dirty_);
+  return dirty_;
 }
 
 void Compositor::clearAll() {

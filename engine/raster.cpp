@@ -269,4 +269,22 @@ void FillCircle(Image& dst, float cx, float cy, float r, Rgba c) {
   }
 }
 
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void JoinNeighbours(std::vector<PixelRect>& d) {
+  for (std::size_t i = 0; i + 1 < d.size();) {
+    const PixelRect u = Union(d[i], d[i + 1]);
+    if (Overlap(d[i], d[i + 1]) || u.Area() * 4 <= (d[i].Area() + d[i + 1].Area()) * 5) {
+      d[i] = u;
+      d.erase(d.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    } else {
+      ++i;
+    }
+  }
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/image.h"
 
@@ -33,6 +34,15 @@ struct PixelRect {
   std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+inline bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+// The smallest rectangle that holds both.
+PixelRect Union(const PixelRect& a, const PixelRect& b);
+// Joins neighbours in the list that overlap or nearly join (their union at most a quarter
+// larger than the two), so that they are sent as one.
+void JoinNeighbours(std::vector<PixelRect>& rects);
 
 // The pixels of `dst` that DrawImage of `src` under `t` draws.
 PixelRect DrawnRect(const Image& dst, const Image& src, const Transform& t);
