@@ -15,25 +15,20 @@
 
 #include "engine/compose.h"
 #include "engine/content_scale.h"
-#include "engine/fit.h"
+#include "engine/display_loss.h"
 #include "engine/pacer.h"
 #include "engine/png.h"
+#include "engine/present.h"
+#include "engine/present_path.h"
 #include "engine/scheduler.h"
 
 namespace engine {
 
 namespace {
 
-static_assert(sizeof(Rgba) == 4, "the screen is uploaded as 4 bytes a pixel");
-
-// Texels a side that the sharp filter's enlarged copy may take; beyond, plain nearest.
-constexpr int LargestTarget = 8192;
-
 struct SdlDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, SdlDeleter>;
@@ -100,7 +95,9 @@ Status setIcon(SDL_Window* window, DecodedPng& icon) {
   return {};
 }
 
-Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon) {
+// The window, hidden until its first frame is ready; made for GL when `gl`, so that a GL
+// renderer need not make it again.
+Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon, bool gl) {
   const double scale = DesktopContentScale();
   const int w = std::max(1, static_cast<int>(s.width * scale + 0.5));
   const int h = std::max(1, static_cast<int>(s.height * scale + 0.5));
@@ -109,9 +106,16 @@ Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon) 
   SDL_GetDisplayBounds(currentDisplay(), &bounds);
   const int x = bounds.x + (bounds.w - w) / 2;
   const int y = bounds.y + (bounds.h - h) / 3;
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  Owned<SDL_Window> window(SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags));
+  if (gl) flags |= SDL_WINDOW_OPENGL;
+  Owned<SDL_Window> window;
+  {
+    // A GL library that loads but whose driver does not makes the server refuse a context.
+    const ProtocolErrorsExpected expected;
+    window.reset(SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags));
+    if (window && gl && expected.Seen()) return Fail("create window: GL refused");
+  }
   if (!window) return sdlFail("create window");
   if (icon != nullptr) {
     if (Status set = setIcon(window.get(), *icon); !set) return Unexpected(set.error());
@@ -119,92 +123,9 @@ Result<Owned<SDL_Window>> openWindow(const WindowSettings& s, DecodedPng* icon) 
   return window;
 }
 
-// The window's drawing state: the renderer, the logical screen and its textures.
-struct Presenter {
-  Owned<SDL_Renderer> renderer;
-  Owned<SDL_Texture> screenTexture;  // the logical screen as uploaded
-  Owned<SDL_Texture> enlarged;       // the sharp filter's whole-multiple copy
-  int enlargedMultiple = 0;
-  Size logical;
-  // The logical screen, kept from frame to frame so that only what changed is uploaded.
-  Compositor screen;
-
-  Status resize(Size want) {
-    want.w = std::max(1, want.w);
-    want.h = std::max(1, want.h);
-    if (screenTexture && logical.w == want.w && logical.h == want.h) return {};
-    logical = want;
-    enlarged.reset();
-    enlargedMultiple = 0;
-    screenTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, want.w, want.h));
-    if (!screenTexture) return sdlFail("create screen texture");
-    // The pixels are premultiplied: copied as they are, they are the screen over black.
-    SDL_SetTextureBlendMode(screenTexture.get(), SDL_BLENDMODE_NONE);
-    screen.Forget();
-    return {};
-  }
-
-  // Uploads the parts of the screen that the frame changed.
-  void upload(std::span<const PixelRect> changed) {
-    const Image& s = screen.Screen();
-    const int pitch = s.w * static_cast<int>(sizeof(Rgba));
-    for (const PixelRect& r : changed) {
-      const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-      const bool whole = area.w == s.w && area.h == s.h;
-      if (SDL_UpdateTexture(screenTexture.get(), whole ? nullptr : &area, &s.At(r.x0, r.y0),
-                            pitch) != 0) {
-        screen.Forget();
-      }
-    }
-  }
-
-  // The whole-multiple copy for the sharp filter, or null when it would be too large.
-  SDL_Texture* enlargedCopy(int multiple) {
-    if (enlargedMultiple == multiple && enlarged) return enlarged.get();
-    enlarged.reset();
-    enlargedMultiple = multiple;
-    if (logical.w * multiple > LargestTarget || logical.h * multiple > LargestTarget) {
-      return nullptr;
-    }
-    enlarged.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_TARGET, logical.w * multiple,
-                                     logical.h * multiple));
-    if (!enlarged) return nullptr;
-    SDL_SetTextureBlendMode(enlarged.get(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(enlarged.get(), SDL_ScaleModeLinear);
-    return enlarged.get();
-  }
-
-  void present() {
-    SDL_Renderer* r = renderer.get();
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(r, &dw, &dh);
-    const Fit fit = FitScreen(dw, dh, logical.w, logical.h);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
-    SDL_Texture* big = fit.filter == Filter::Sharp ? enlargedCopy(fit.multiple) : nullptr;
-    if (big != nullptr) {
-      SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest);
-      SDL_SetRenderTarget(r, big);
-      SDL_RenderCopy(r, screenTexture.get(), nullptr, nullptr);
-      SDL_SetRenderTarget(r, nullptr);
-      SDL_RenderCopy(r, big, nullptr, &dst);
-    } else {
-      SDL_SetTextureScaleMode(screenTexture.get(), fit.filter == Filter::Linear
-                                                       ? SDL_ScaleModeLinear
-                                                       : SDL_ScaleModeNearest);
-      SDL_RenderCopy(r, screenTexture.get(), nullptr, &dst);
-    }
-    SDL_RenderPresent(r);
-  }
-};
-
-// Feeds the keyboard; false once the window has been asked to close. `lost` is set when the
-// renderer's textures lost their contents.
-bool pumpEvents(Keyboard& keys, bool& lost) {
+// Feeds the keyboard and tells the presenter what happened to the window; false once the
+// window has been asked to close.
+bool pumpEvents(Keyboard& keys, Presenter& out) {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -219,18 +140,52 @@ bool pumpEvents(Keyboard& keys, bool& lost) {
         keys.Release(static_cast<int>(e.key.keysym.scancode));
         break;
       case SDL_RENDER_TARGETS_RESET:
+        out.TexturesLost(false);
+        break;
       case SDL_RENDER_DEVICE_RESET:
-        lost = true;
+        out.TexturesLost(true);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys.ReleaseAll();
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            keys.ReleaseAll();
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Redraw();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            out.Exposed();
+            break;
+          default:
+            break;
+        }
         break;
       default:
         break;
     }
   }
   return open;
+}
+
+std::string envOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// The presenter for `path`. A renderer that cannot be made, or that the window system refuses
+// (a GL driver that does not load), leaves the window surface, drawn in software as well.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const PresentPath& path,
+                                         const std::string& renderDriver) {
+  if (path.renderer) {
+    const ProtocolErrorsExpected expected;
+    auto r = RendererPresenter(window, renderDriver.empty() ? "opengl" : renderDriver,
+                               path.surfaceIfSoftware);
+    if (r && !expected.Seen()) return std::move(*r);
+  }
+  return SurfacePresenter(window);
 }
 
 }  // namespace
@@ -258,6 +213,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
     icon = std::move(*decoded);
   }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window surface goes to the window as it is, not through a GL texture, unless
+  // SDL_FRAMEBUFFER_ACCELERATION says otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   chooseDrivers();
   SdlSession sdl;
   if (!userChoseDriver() && (!sdl.ok || showsNothing(SDL_GetCurrentVideoDriver()))) {
@@ -265,11 +223,20 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   }
   if (!sdl.ok) return sdlFail("open window: initialise video");
 
-  auto window = openWindow(settings, icon ? &*icon : nullptr);
+  const std::string renderDriver = envOr("SDL_RENDER_DRIVER");
+  const std::string acceleration = envOr("SDL_FRAMEBUFFER_ACCELERATION");
+  const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  PresentPath path = ChoosePresentPath(
+      renderDriver, acceleration,
+      renderDriver.empty() && acceleration.empty() && onX ? ProbeDisplayGl() : DisplayGl::Unknown);
+  auto window = openWindow(settings, icon ? &*icon : nullptr, path.gl);
+  if (!window && path.gl) {
+    // No GL to make the window for: the surface, then.
+    path = {};
+    window = openWindow(settings, icon ? &*icon : nullptr, false);
+  }
   if (!window) return Unexpected(window.error());
-  Presenter out;
-  out.renderer.reset(SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_PRESENTVSYNC));
-  if (!out.renderer) return sdlFail("create renderer");
+  const std::unique_ptr<Presenter> out = makePresenter(window->get(), path, renderDriver);
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window->get());
@@ -280,20 +247,18 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   FramePacer pacer(frequency, refresh);
   Keyboard keys;
 
-  bool lost = false;
-  while (pumpEvents(keys, lost)) {
+  Compositor screen;  // the logical screen, kept from frame to frame
+  while (pumpEvents(keys, *out)) {
     for (int n = ticks.TicksDue(SDL_GetPerformanceCounter()); n > 0; --n) {
       keys.BeginTick();
       if (Status s = game.update(keys); !s) return s;
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window->get(), &ww, &wh);
-    if (Status s = out.resize(game.layout(ww, wh)); !s) return s;
-    if (lost) out.screen.Forget();
-    lost = false;
-    game.draw(out.screen.BeginFrame(out.logical.w, out.logical.h));
-    out.upload(out.screen.EndFrame());
-    out.present();
+    const Size logical = game.layout(ww, wh);
+    game.draw(screen.BeginFrame(std::max(1, logical.w), std::max(1, logical.h)));
+    const std::span<const PixelRect> changed = screen.EndFrame();
+    if (Status s = out->Show(screen.Screen(), changed); !s) return s;
     WaitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
   }
   return {};

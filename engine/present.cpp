@@ -1,0 +1,283 @@
+// The window's two presenters on SDL2: its surface, rescaled on the CPU, and an SDL renderer.
+#include "engine/present.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fit.h"
+#include "engine/present_path.h"
+#include "engine/rescale.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(Rgba) == 4, "the screen is uploaded as 4 bytes a pixel");
+
+// Texels a side that the sharp filter's enlarged copy may take; beyond, plain nearest.
+constexpr int LargestTarget = 8192;
+
+struct SdlDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, SdlDeleter>;
+
+Failure<> sdlFail(std::string what) {
+  return Fail(std::move(what) + ": " + SDL_GetError());
+}
+
+SDL_Rect sdlRect(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+// The window's surface: a picture of the window's size that SDL keeps and sends in part.
+class Surface final : public Presenter {
+ public:
+  explicit Surface(SDL_Window* window) : window_(window) {}
+
+  Status Show(const Image& screen, std::span<const PixelRect> changed) override {
+    // A resize gives a new surface, whose pixels are not yet drawn.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr) return sdlFail("show frame: get the window's surface");
+    if (s != surface_ || s->w != w_ || s->h != h_) {
+      surface_ = s, w_ = s->w, h_ = s->h;
+      redraw_ = true;
+      if (Status made = makeShadow(); !made) return made;
+    }
+    if (rescale_.Fit(screen.w, screen.h, s->w, s->h)) redraw_ = true;
+    SDL_Surface* into = shadow_ ? shadow_.get() : s;
+    if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) {
+      return sdlFail("show frame: lock the window's surface");
+    }
+    const SDL_PixelFormat& f = *into->format;
+    const Picture picture{
+        into->pixels, into->w, into->h, into->pitch, {f.Rshift, f.Gshift, f.Bshift, f.Amask}};
+    sent_.clear();
+    if (redraw_) {
+      rescale_.DrawWhole(screen, picture);
+      resend_ = true;
+    } else {
+      for (const PixelRect& r : rescale_.Draw(screen, changed, picture)) {
+        sent_.push_back(sdlRect(r));
+      }
+    }
+    if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+    redraw_ = false;
+    if (shadow_) {
+      if (resend_) {
+        SDL_BlitSurface(shadow_.get(), nullptr, s, nullptr);
+      } else {
+        for (SDL_Rect r : sent_) SDL_BlitSurface(shadow_.get(), &r, s, &r);
+      }
+    }
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+      resend_ = true;
+    }
+    int failed = 0;
+    if (resend_) {
+      failed = SDL_UpdateWindowSurface(window_);
+    } else if (!sent_.empty()) {
+      failed = SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
+    resend_ = false;
+    if (failed != 0) return sdlFail("show frame: send the window's surface");
+    return {};
+  }
+  void Redraw() override { redraw_ = true; }
+  void Exposed() override { resend_ = true; }
+  void TexturesLost(bool) override {}
+
+ private:
+  // A surface of 32-bit pixels whose colours take whole bytes is written directly; any other
+  // gets a 32-bit copy that is converted into it as it is sent.
+  Status makeShadow() {
+    const SDL_PixelFormat& f = *surface_->format;
+    const auto byte = [](Uint32 mask, Uint8 shift) { return mask == (Uint32{0xff} << shift); };
+    if (f.BytesPerPixel == 4 && byte(f.Rmask, f.Rshift) && byte(f.Gmask, f.Gshift) &&
+        byte(f.Bmask, f.Bshift)) {
+      shadow_.reset();
+      return {};
+    }
+    shadow_.reset(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGB888));
+    if (!shadow_) return sdlFail("show frame: make a copy of the window's surface");
+    return {};
+  }
+
+  SDL_Window* window_;
+  SDL_Surface* surface_ = nullptr;  // SDL's, valid until the window's size changes
+  int w_ = 0, h_ = 0;
+  Owned<SDL_Surface> shadow_;
+  Rescaler rescale_;
+  bool redraw_ = true;  // the next frame rescales the whole window
+  bool resend_ = true;  // and sends all of it
+  bool shown_ = false;  // the window has been shown
+  std::vector<SDL_Rect> sent_;
+};
+
+// An SDL renderer: the screen in a streaming texture, updated where it changed; at sharp
+// scales its whole-multiple enlargement in a target texture, enlarged again only where the
+// screen changed; every frame that changed something draws the window whole on the GPU.
+class Renderer final : public Presenter {
+ public:
+  Renderer(SDL_Window* window, Owned<SDL_Renderer> renderer)
+      : window_(window), renderer_(std::move(renderer)) {}
+
+  Status Show(const Image& screen, std::span<const PixelRect> changed) override {
+    if (!screenTexture_ || logicalW_ != screen.w || logicalH_ != screen.h) {
+      if (Status made = makeScreenTexture(screen.w, screen.h); !made) return made;
+    }
+    const PixelRect all{0, 0, screen.w, screen.h};
+    const std::span<const PixelRect> updated = upload_ ? std::span(&all, 1) : changed;
+    if (updated.empty() && !redraw_ && shown_) return {};
+    upload(screen, updated);
+    SDL_Renderer* r = renderer_.get();
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(r, &dw, &dh);
+    const Fit fit = FitScreen(dw, dh, logicalW_, logicalH_);
+    SDL_Texture* big = fit.filter == Filter::Sharp ? enlargedCopy(fit.multiple) : nullptr;
+    if (big != nullptr) enlarge(big, enlargeAll_ ? std::span(&all, 1) : updated);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+    if (big != nullptr) {
+      SDL_RenderCopy(r, big, nullptr, &dst);
+    } else {
+      SDL_SetTextureScaleMode(screenTexture_.get(), fit.filter == Filter::Linear
+                                                        ? SDL_ScaleModeLinear
+                                                        : SDL_ScaleModeNearest);
+      SDL_RenderCopy(r, screenTexture_.get(), nullptr, &dst);
+    }
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    SDL_RenderPresent(r);
+    redraw_ = false;
+    return {};
+  }
+  void Redraw() override { redraw_ = true; }
+  void Exposed() override { redraw_ = true; }
+  void TexturesLost(bool device) override {
+    if (device) {
+      screenTexture_.reset();
+      enlarged_.reset();
+      enlargedMultiple_ = 0;
+    }
+    upload_ = enlargeAll_ = redraw_ = true;
+  }
+
+ private:
+  Status makeScreenTexture(int w, int h) {
+    enlarged_.reset();
+    enlargedMultiple_ = 0;
+    logicalW_ = w, logicalH_ = h;
+    screenTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!screenTexture_) return sdlFail("show frame: create the screen's texture");
+    // The pixels are premultiplied: copied as they are, they are the screen over black.
+    SDL_SetTextureBlendMode(screenTexture_.get(), SDL_BLENDMODE_NONE);
+    upload_ = redraw_ = true;
+    return {};
+  }
+
+  void upload(const Image& s, std::span<const PixelRect> rects) {
+    upload_ = false;
+    const int pitch = s.w * static_cast<int>(sizeof(Rgba));
+    for (const PixelRect& r : rects) {
+      const SDL_Rect area = sdlRect(r);
+      const bool whole = area.w == s.w && area.h == s.h;
+      if (SDL_UpdateTexture(screenTexture_.get(), whole ? nullptr : &area, &s.At(r.x0, r.y0),
+                            pitch) != 0) {
+        upload_ = true;  // whole at the next frame
+      }
+    }
+  }
+
+  // The whole-multiple copy for the sharp filter, or null when it would be too large.
+  SDL_Texture* enlargedCopy(int multiple) {
+    if (enlargedMultiple_ == multiple && enlarged_) return enlarged_.get();
+    enlarged_.reset();
+    enlargedMultiple_ = multiple;
+    enlargeAll_ = true;
+    if (logicalW_ * multiple > LargestTarget || logicalH_ * multiple > LargestTarget) {
+      return nullptr;
+    }
+    enlarged_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_TARGET, logicalW_ * multiple,
+                                      logicalH_ * multiple));
+    if (!enlarged_) return nullptr;
+    SDL_SetTextureBlendMode(enlarged_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+    return enlarged_.get();
+  }
+
+  // Enlarges the screen's `rects` into the whole-multiple copy, by nearest.
+  void enlarge(SDL_Texture* big, std::span<const PixelRect> rects) {
+    SDL_Renderer* r = renderer_.get();
+    const int m = enlargedMultiple_;
+    SDL_SetTextureScaleMode(screenTexture_.get(), SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(r, big);
+    for (const PixelRect& p : rects) {
+      const SDL_Rect from = sdlRect(p);
+      const SDL_Rect to{from.x * m, from.y * m, from.w * m, from.h * m};
+      SDL_RenderCopy(r, screenTexture_.get(), &from, &to);
+    }
+    enlargeAll_ = false;
+  }
+
+  SDL_Window* window_;
+  Owned<SDL_Renderer> renderer_;
+  Owned<SDL_Texture> screenTexture_;  // the logical screen as uploaded
+  Owned<SDL_Texture> enlarged_;       // the sharp filter's whole-multiple copy
+  int enlargedMultiple_ = 0;
+  int logicalW_ = 0, logicalH_ = 0;
+  bool upload_ = true;      // the next frame uploads the whole screen
+  bool enlargeAll_ = true;  // and enlarges all of it
+  bool redraw_ = true;      // and draws the window even if nothing changed
+  bool shown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> SurfacePresenter(SDL_Window* window) {
+  return std::make_unique<Surface>(window);
+}
+
+Result<std::unique_ptr<Presenter>> RendererPresenter(SDL_Window* window, std::string_view driver,
+                                                     bool refuseSoftware) {
+  // Only the renderer named: SDL would otherwise go on to the others, its software renderer last.
+  int index = -1;
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && index < 0; ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name) index = i;
+  }
+  Owned<SDL_Renderer> renderer(SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) return sdlFail("create renderer");
+  if (refuseSoftware) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GlRenderer = 0x1F01;  // GL_RENDERER
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name =
+        std::string_view(info.name).starts_with("opengl") && getString != nullptr
+            ? getString(GlRenderer)
+            : nullptr;
+    if (name != nullptr && IsSoftwareRasterizer(reinterpret_cast<const char*>(name))) {
+      return Fail("create renderer: software rasteriser");
+    }
+  }
+  return std::make_unique<Renderer>(window, std::move(renderer));
+}
+
+}  // namespace engine
