@@ -1,32 +1,58 @@
 # Shared by the scripts: the Debian packages the project needs, installed when missing.
 
-# What building, running, testing and packaging need; the last lines run the game under
-# valgrind, and check and pack the installed game.
-POMALUNE_PACKAGES=(
+# What building and running the game needs (scripts/run): the toolchain, the libraries the
+# game links and the font compiled into it.
+POMALUNE_RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libspng-dev fonts-liberation2
-  googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick libx11-dev
-  valgrind
-  desktop-file-utils appstream man-db file dpkg-dev x11-utils
+  libsdl2-dev libfreetype-dev libspng-dev libx11-dev fonts-liberation2
 )
 
-# Installs the packages of the given list that are not installed yet.
+# What making the .deb needs besides (scripts/package): dpkg-buildflags and dpkg-shlibdeps,
+# and file, with which CPack finds the programs to look at.
+POMALUNE_PACKAGE_PACKAGES=(dpkg-dev file)
+
+# What the tests and benchmarks need besides: GoogleTest and Google Benchmark; X servers and
+# the tools that drive and look at real windows; valgrind; the validators of the installed
+# game and of the package.
+POMALUNE_TEST_PACKAGES=(
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick x11-utils
+  valgrind
+  desktop-file-utils appstream man-db lintian
+  "${POMALUNE_PACKAGE_PACKAGES[@]}"
+)
+
+# Everything that building every target and running every test needs (scripts/test).
+POMALUNE_PACKAGES=("${POMALUNE_RUN_PACKAGES[@]}" "${POMALUNE_TEST_PACKAGES[@]}")
+
+# Installs the packages of the given list that are not installed yet: as root, or through
+# sudo. When neither can, stops with one line that says what to install, and status 1.
 install_missing() {
-  local missing=()
-  local p
+  local missing=() p
   for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  # sudo runs its command in a clean environment, so the setting goes in through env.
+  local as_root=(env DEBIAN_FRONTEND=noninteractive)
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || missing_packages "${missing[@]}"
+    as_root=(sudo "${as_root[@]}")
+  fi
   echo "Installing: ${missing[*]}" >&2
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >&2
+  local apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+  "${as_root[@]}" "${apt[@]}" update >&2 &&
+    "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 ||
+    missing_packages "${missing[@]}"
+}
+
+# Stops the script with one line that names the missing packages and how to install them.
+missing_packages() {
+  echo "$0 needs Debian packages that are not installed; as root, run:" \
+    "apt-get install --no-install-recommends $*" >&2
+  exit 1
 }
 
 # Configures and builds one preset.
