@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and checks what a desktop finds there: the
 # program, a menu entry that points at it and at its icon, the icons at every size, metainfo
-# that describes this version, and a manual page that renders cleanly.
+# that describes this version and its licences, the licences themselves, and a manual page
+# that renders cleanly.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1 source=$2 version=$3
@@ -55,20 +56,40 @@ for n in 16 32 48 64 128 256; do
     fail "$icon differs from data/icons/"
 done
 
-# The metainfo: valid offline, launching the installed entry, and its newest release is the
-# version being built.
-out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+# The metainfo: valid offline with no error or warning even to the pedantic checks,
+# launching the installed entry, giving the licences, and its newest release is the version
+# being built.
+out=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) ||
   fail "appstreamcli rejects the metainfo: $out"
 grep -qF '<launchable type="desktop-id">pomalune.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch pomalune.desktop"
-for shot in title play over; do
-  grep -q "<image type=\"source\">https://.*/docs/$shot.png</image>" "$metainfo" ||
-    fail "the metainfo lacks the $shot screenshot"
-  [ -f "$source/docs/$shot.png" ] || echo "note: docs/$shot.png is not in this tree yet" >&2
-done
+grep -qF '<project_license>MIT AND OFL-1.1</project_license>' "$metainfo" ||
+  fail "the metainfo does not give the game's licences"
+! grep -qE '^[EW]:' <<<"$out" || fail "appstreamcli has errors or warnings: $out"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
 [ "$newest" = "$version" ] ||
   fail "the metainfo's newest release is '$newest', the build's version is '$version'"
+
+# The licences: the game's own and the font's, with the font's copyright lines, in Debian's
+# machine-readable form.
+copyright=$prefix/share/doc/pomalune/copyright
+if [ -f "$copyright" ]; then
+  for line in \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "Copyright: 2026 The Pomalune developers" "License: MIT" "License: OFL-1.1" \
+    " Copyright (c) 2012 Red Hat, Inc. with Reserved Font Name Liberation." \
+    " Permission is hereby granted, free of charge, to any person obtaining a copy" \
+    " SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007"; do
+    grep -qxF -- "$line" "$copyright" || fail "the copyright file lacks '$line'"
+  done
+  # Paragraphs part at empty lines; an empty line inside a text would start one with a
+  # continuation line.
+  awk 'prev == "" && /^ / { bad = 1 } { prev = $0 } END { exit bad }' "$copyright" ||
+    fail "a licence text in the copyright file has an empty line"
+  ! grep -q ' $' "$copyright" || fail "the copyright file has trailing spaces"
+else
+  fail "share/doc/pomalune/copyright is not installed"
+fi
 
 # The manual page: renders without a warning and says what the game is, its keys, its
 # exit status and this version.

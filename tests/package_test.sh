@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package of the game, in two steps that share OUT_DIR:
 #   package_test.sh pack BUILD_DIR OUT_DIR VERSION
-#     packs the build with CPack, checks the control fields and that the package holds what
-#     `cmake --install` installs, and unpacks it into OUT_DIR/root as dpkg would;
+#     packs the build with CPack twice, which must give the same bytes, and checks the
+#     control fields, that the package holds what `cmake --install` installs with the game
+#     in /usr/games, stripped, the licences and the changelog, that lintian finds nothing
+#     to object to, and unpacks it into OUT_DIR/root as dpkg would;
 #   package_test.sh run OUT_DIR
 #     checks that the package depends on SDL2, FreeType and libspng, and runs the unpacked
-#     game under Xvfb from an empty directory with an empty home: its window, titled
-#     "Pomalune", of class "pomalune" and showing the menu's icon, must open and stay, and
-#     SIGTERM must end the game with status 0, nothing written. Until the game links SDL it
-#     opens no window, and this step exits 77 (skipped).
+#     game as its menu entry does, under Xvfb, from an empty directory with an empty home:
+#     its window, titled "Pomalune", of class "pomalune" and showing the menu's icon, must
+#     open and stay, and SIGTERM must end the game with status 0, nothing written. Until the
+#     game links SDL it opens no window, and this step exits 77 (skipped).
 set -euo pipefail
 
 failures=0
@@ -21,47 +23,94 @@ pack() {
   local build=$1 out=$2 version=$3
   rm -rf "$out"
   mkdir -p "$out"
-  cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
-    cat "$out/cpack.log" >&2
-    fail "cpack failed"
-    return
-  }
+  umask 022
+  # Any fixed time: every file of the package must carry it.
+  export SOURCE_DATE_EPOCH=1797897600
+  local stamp
+  stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+  local run
+  for run in first again; do
+    DEBFULLNAME="Package Test" cpack --config "$build/CPackConfig.cmake" -B "$out/$run" \
+      >"$out/cpack.log" 2>&1 || {
+      cat "$out/cpack.log" >&2
+      fail "cpack failed"
+      return
+    }
+  done
   local arch deb
   arch=$(dpkg --print-architecture)
-  deb=$out/pomalune_${version}_${arch}.deb
+  deb=$out/first/pomalune_${version}-1_${arch}.deb
   if [ ! -f "$deb" ]; then
-    fail "cpack made no ${deb##*/}: $(ls "$out")"
+    fail "cpack made no ${deb##*/}: $(ls "$out/first")"
     return
   fi
+  cp "$deb" "$out/"
+  deb=$out/${deb##*/}
+  cmp -s "$deb" "$out/again/${deb##*/}" || fail "two runs of cpack give different packages"
+  local times
+  times=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
+  [ "$times" = "$stamp" ] || fail "the package's files are not dated $stamp: $times"
 
   local field want
   while read -r field want; do
     [ "$(dpkg-deb -f "$deb" "$field")" = "$want" ] ||
       fail "$field is '$(dpkg-deb -f "$deb" "$field")', not '$want'"
-  done <<EOF
+  done <<FIELDS
 Package pomalune
-Version $version
+Version $version-1
 Architecture $arch
 Section games
-EOF
-  local depends
+FIELDS
+  local depends maintainer
   depends=$(dpkg-deb -f "$deb" Depends)
   grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends was not found by dpkg-shlibdeps: '$depends'"
   ! grep -q 'fonts-' <<<"$depends" || fail "Depends names a font package: '$depends'"
+  maintainer=$(dpkg-deb -f "$deb" Maintainer)
+  [[ $maintainer == "Package Test <"*@*">" ]] ||
+    fail "the Maintainer is not the builder's DEBFULLNAME: '$maintainer'"
+  dpkg-deb -f "$deb" Description | awk 'length > 79 { exit 1 }' ||
+    fail "the description has lines of 80 columns or more"
 
-  # The package holds the installed tree under /usr, file for file.
+  # The package holds the installed tree under /usr, file for file, with the game in
+  # /usr/games, and the Debian changelog and lintian's notes besides.
   local prefix
   prefix=$(mktemp -d)
   cmake --install "$build" --prefix "$prefix" >/dev/null
   dpkg -x "$deb" "$out/root"
-  diff <(cd "$prefix" && find . -type f | sort) <(cd "$out/root/usr" && find . -type f | sort) >&2 ||
+  diff <( (cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|'
+    echo ./share/doc/pomalune/changelog.Debian.gz
+    echo ./share/lintian/overrides/pomalune) | sort) \
+    <(cd "$out/root/usr" && find . -type f | sort) >&2 ||
     fail "the package's files under /usr differ from what cmake --install installs"
   rm -rf "$prefix"
+  [ ! -e "$out/root/usr/bin" ] || fail "the package has a /usr/bin"
+
+  # Stripped as Debian strips: no symbols, no debugging information, no .comment.
+  local kept
+  kept=$(readelf -S -W "$out/root/usr/games/pomalune" |
+    awk 'match($0, / \.(comment|symtab|debug_[a-z]+) /) { printf "%s", substr($0, RSTART, RLENGTH) }')
+  [ -z "$kept" ] || fail "the game keeps sections that Debian strips: $kept"
+
+  local copyright=$out/root/usr/share/doc/pomalune/copyright
+  grep -q 'OFL' "$copyright" && grep -q 'Liberation' "$copyright" ||
+    fail "the copyright file does not give the font's licence"
+  local changelog
+  changelog=$(zcat "$out/root/usr/share/doc/pomalune/changelog.Debian.gz")
+  [ "$(head -n 1 <<<"$changelog")" = "pomalune ($version-1) unstable; urgency=medium" ] ||
+    fail "the changelog does not start with this version: $(head -n 1 <<<"$changelog")"
+  grep -qF -- " -- $maintainer  " <<<"$changelog" ||
+    fail "the changelog is not signed by the Maintainer: $changelog"
+
+  # Debian's own checks: no error and no warning. The Maintainer's address is the builder's
+  # own matter, so that check is left out.
+  local report
+  report=$(lintian --fail-on error,warning -X fields/mail-address "$deb" 2>&1) ||
+    fail "lintian: $report"
 }
 
 run() {
   local out=$1
-  local game=$out/root/usr/bin/pomalune
+  local game=$out/root/usr/games/pomalune
   if ! readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
     echo "the game does not link SDL yet, so it opens no window: skipped" >&2
     exit 77
@@ -89,13 +138,18 @@ run() {
   fi
   display=:$display
 
-  # Nothing of the caller's environment but the sanitizers' settings, when the build has them.
-  # Leaks at exit are left to the window tests: here the system libraries' own would drown
-  # what this test is about.
-  (cd "$scratch/cwd" && exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" DISPLAY="$display" \
+  # The game starts as its menu entry starts it: the entry's command, found on a user's PATH,
+  # which on Debian holds /usr/games. Nothing else of the caller's environment but the
+  # sanitizers' settings, when the build has them. Leaks at exit are left to the window
+  # tests: here the system libraries' own would drown what this test is about.
+  local command
+  command=$(sed -n 's/^Exec=//p' "$out/root/usr/share/applications/pomalune.desktop")
+  [ "$command" = pomalune ] || fail "the menu entry runs '$command', not the game by name"
+  (cd "$scratch/cwd" && exec env -i PATH="$out/root/usr/games:/usr/bin:/bin" \
+    HOME="$scratch/home" DISPLAY="$display" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
-    "$game" >"$scratch/stdout" 2>"$scratch/stderr") &
+    $command >"$scratch/stdout" 2>"$scratch/stderr") &
   game_pid=$!
   # Wait for the window, or for the game to give up.
   local tries=0
