@@ -18,12 +18,15 @@ using namespace xtest;
 void resizeStorm(const Pomalune& p, int at = -1, const std::function<void()>& during = {}) {
   std::mt19937 sizes(0x5701);
   std::uniform_int_distribution<int> w(1, 1600), h(1, 1200);
+  std::string window;
   for (int i = 0; i < 50; ++i) {
+    // Looked up again until the close, then kept: the window may be gone by then.
+    if (at < 0 || i <= at) window = p.Window(5);
     const int fixed[][2] = {{1, 1}, {1, 1200}, {1600, 1}, {2, 3}};
     const bool first = i < 4;
     const int rw = first ? fixed[i][0] : w(sizes), rh = first ? fixed[i][1] : h(sizes);
     // After a close the window may be gone, and resizing it fails.
-    p.x.Run({"/usr/bin/xdotool", "windowsize", p.window, std::to_string(rw), std::to_string(rh)});
+    p.x.Run({"/usr/bin/xdotool", "windowsize", window, std::to_string(rw), std::to_string(rh)});
     if (i == at) during();
     Pause(0.1);
   }
@@ -31,7 +34,7 @@ void resizeStorm(const Pomalune& p, int at = -1, const std::function<void()>& du
 
 TEST(GameFaults, AfterAResizeStormInPlayTheGameSteersAndFitsItsWindow) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Start();
   resizeStorm(p);
   ASSERT_TRUE(p.game.Running());
@@ -89,7 +92,7 @@ TEST(GameFaults, AfterAResizeStormInPlayTheGameSteersAndFitsItsWindow) {
 
 TEST(GameFaults, ClosingDuringAResizeStormEndsQuietly) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Start();
   resizeStorm(p, 25, [&p] { EXPECT_EQ(p.Close(), 0); });
   EXPECT_EQ(p.game.Wait(10), 0);
@@ -101,7 +104,7 @@ TEST(GameFaults, ClosingDuringAResizeStormEndsQuietly) {
 // not Xlib's own unstamped farewell.
 TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Start();
   Pause(0.5);
   p.x.Stop();

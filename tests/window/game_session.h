@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,62 +70,47 @@ inline bool black(engine::Rgba p) {
   return p.r < 8 && p.g < 8 && p.b < 8;
 }
 
-struct Pomalune {
-  Xvfb x;
-  Child game;
-  std::string window;
-
+// The shipped game on its own X server.
+struct Pomalune : WindowSession {
   // `command` runs the game, possibly under another program; its window may take
   // `windowSeconds` to show.
   explicit Pomalune(std::vector<std::string> env = {},
                     const std::vector<std::string>& command = {POMALUNE_BINARY},
                     double windowSeconds = 20)
-      : x(),
-        game(command, withDisplay(x, std::move(env))),
-        window(x.FindWindow("Pomalune", windowSeconds)) {}
-  static std::vector<std::string> withDisplay(const Xvfb& x, std::vector<std::string> env) {
-    env.push_back(x.EnvDisplay());
-    return env;
-  }
+      : WindowSession("Pomalune", command, std::move(env), "1600x1200x24", windowSeconds) {}
 
-  void Xdotool(std::vector<std::string> args) const {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    EXPECT_EQ(x.Run(args).status, 0);
-  }
   // Resizes the window to w x h and captures a frame drawn at that size: one where the
   // artwork shows at (600, 100) of the logical screen, fitted into the window by its scale
-  // `scale` and offset (`left`, `top`).
-  engine::Image CaptureAt(int w, int h, double scale, int left, int top) const {
-    Xdotool({"windowmove", window, "0", "0"});
-    Xdotool({"windowsize", window, std::to_string(w), std::to_string(h)});
+  // `scale` and offset (`left`, `top`). An empty image when none shows within `seconds`.
+  engine::Image CaptureAt(int w, int h, double scale, int left, int top,
+                          double seconds = 20) const {
     const int ax = left + static_cast<int>(600 * scale), ay = top + static_cast<int>(100 * scale);
-    for (int tries = 0; tries < 100; ++tries) {
-      xtest::Pause(0.1);
-      engine::Image img = x.Capture(window);
-      if (img.w == w && img.h == h && !black(img.At(ax, ay))) {
-        xtest::Pause(0.2);
-        return x.Capture(window);
-      }
-    }
-    return {};
+    auto drawn = [&](const engine::Image& img) { return !black(img.At(ax, ay)); };
+    if (WindowSession::CaptureAt(w, h, drawn, seconds).w == 0) return {};
+    // A little later, so that a frame drawn before the resize settled has been replaced.
+    xtest::Pause(0.2);
+    engine::Image img = x.Capture(Window());
+    return img.w == w && img.h == h && drawn(img) ? img : engine::Image{};
   }
   // A frame at the logical screen's own size, 1200 x 896.
-  engine::Image CaptureScreen() const { return CaptureAt(1200, 896, 1, 0, 0); }
-  // Waits until a capture passes `test`.
+  engine::Image CaptureScreen(double seconds = 20) const {
+    return CaptureAt(1200, 896, 1, 0, 0, seconds);
+  }
+  // Waits until a capture passes `test`, for at most `seconds`.
   bool WaitFor(const std::function<bool(const engine::Image&)>& test, double seconds) const {
-    for (double t = 0; t < seconds; t += 0.25) {
-      if (test(CaptureScreen())) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+      const double left =
+          std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+      if (test(CaptureScreen(std::max(left, 1.0)))) return true;
       xtest::Pause(0.25);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
   }
-  void Focus() const { Xdotool({"windowfocus", "--sync", window}); }
   void Start() const {
     Focus();
     Xdotool({"key", "space"});
   }
-  // Asks the window to close, as a window manager's close button does.
-  int Close() const { return x.Run({POMALUNE_X11_HELPER, "close", window}).status; }
 };
 
 // The lane whose scooter a capture shows, judged on the bottom rows of the LCD against

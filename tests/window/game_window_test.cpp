@@ -16,17 +16,17 @@ using namespace xtest;
 
 TEST(GameWindow, OpensAsPomaluneAt450By336WithTheProgramsClass) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
-  const auto g = p.x.WindowGeometry(p.window);
+  ASSERT_NE(p.Window(), "");
+  const auto g = p.x.WindowGeometry(p.Window());
   ASSERT_TRUE(g);
   EXPECT_EQ(g->w, 450);
   EXPECT_EQ(g->h, 336);
-  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "class", p.window}).out, "pomalune pomalune\n");
+  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "class", p.Window()}).out, "pomalune pomalune\n");
 }
 
 TEST(GameWindow, At1200By896ShowsTheLogicalScreenPixelForPixel) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   const engine::Image capture = p.CaptureScreen();
   ASSERT_EQ(capture.w, 1200);
   Headless h;
@@ -56,7 +56,7 @@ TEST(GameWindow, At1200By896ShowsTheLogicalScreenPixelForPixel) {
 
 TEST(GameWindow, SpaceStartsAGameAndTheArrowsSteer) {
   Pomalune p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Start();
   ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
   p.Xdotool({"key", "Right"});  // a tap between two ticks
@@ -78,7 +78,7 @@ TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {
                        Case{"SIGINT on the title", pomalune::StateTitle, SIGINT}}) {
     SCOPED_TRACE(c.name);
     Pomalune p;
-    ASSERT_NE(p.window, "");
+    ASSERT_NE(p.Window(), "");
     if (c.state != pomalune::StateTitle) p.Start();
     // Three rabbits in the middle lane end the game; a couple of minutes bring them surely.
     if (c.state == pomalune::StateOver) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/window/probe_picture.h"
+#include "tests/window/schedstat.h"
 #include "tests/window/xserver.h"
 
 namespace {
@@ -19,41 +20,30 @@ using xtest::Xvfb;
 constexpr double Slow = 0.5;  // seconds for a few frames to pass, even on a loaded machine
 
 // The probe running on its own X server.
-struct Probe {
-  Xvfb x;
-  xtest::Child game;
-  std::string window;
-
+struct Probe : xtest::WindowSession {
   explicit Probe(const std::string& screen = "1600x1200x24", const std::string& dpi = "",
                  const std::string& seconds = "")
-      : x(screen), game(start(x, dpi, seconds), {x.EnvDisplay()}), window(x.FindWindow("Probe")) {}
+      : WindowSession("Probe", command(seconds), {}, screen, 20, [dpi](const Xvfb& x) {
+          if (!dpi.empty()) x.Run({POMALUNE_X11_HELPER, "set-dpi", dpi});
+        }) {}
 
-  static std::vector<std::string> start(const Xvfb& x, const std::string& dpi,
-                                        const std::string& seconds) {
-    if (!dpi.empty()) x.Run({POMALUNE_X11_HELPER, "set-dpi", dpi});
+  static std::vector<std::string> command(const std::string& seconds) {
     std::vector<std::string> args = {POMALUNE_PROBE};
     if (!seconds.empty()) args.push_back(seconds);
     return args;
   }
 
-  void Xdotool(std::vector<std::string> args) const {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    EXPECT_EQ(x.Run(args).status, 0);
-  }
   // Resizes the window and waits for frames of that size to show and settle.
   engine::Image CaptureAt(int w, int h) const {
-    Xdotool({"windowmove", window, "0", "0"});
-    Xdotool({"windowsize", window, std::to_string(w), std::to_string(h)});
     engine::Image last;
-    for (int tries = 0; tries < 100; ++tries) {
-      xtest::Pause(0.1);
-      engine::Image img = x.Capture(window);
+    auto settled = [&last](const engine::Image& img) {
       const bool drawn = std::any_of(img.pixels.begin(), img.pixels.end(),
                                      [](engine::Rgba p) { return p.r || p.g || p.b; });
-      if (img.w == w && img.h == h && drawn && img.pixels == last.pixels) return img;
-      last = std::move(img);
-    }
-    return last;
+      const bool same = img.pixels == last.pixels;
+      last = img;
+      return drawn && same;
+    };
+    return WindowSession::CaptureAt(w, h, settled);
   }
   // The lane that the probe's block shows in a capture at 1200 x 896, -1 for none.
   int LaneShown() const {
@@ -65,7 +55,6 @@ struct Probe {
     }
     return -1;
   }
-  void Focus() const { Xdotool({"windowfocus", "--sync", window}); }
   // Whether the probe shows Right as held.
   bool ShowsHeld() const {
     const engine::Image img = CaptureAt(probe::ScreenW, probe::ScreenH);
@@ -87,21 +76,38 @@ bool black(engine::Rgba p) {
   return p.r < 8 && p.g < 8 && p.b < 8;
 }
 
-// What the probe measured, from the line it writes on exit.
+// What the probe measured, from the line it writes on exit (window_probe's header says how).
 struct Report {
   long ticks = 0, frames = 0;
   double seconds = 0, cpu = 0;
-  double pause = 0;  // the longest pause between two ticks
-  long burst = 0;    // the ticks that ran back to back after it
+  double pause = 0;                // the longest pause between two ticks
+  long burst = 0;                  // the ticks that ran back to back after it
+  double forgiven = 0, maybe = 0;  // stall time that the loop surely, or possibly, drops
+  long stalls = 0;
+  double waited = 0;  // the loop's time ready to run without a processor
 };
 
 std::optional<Report> report(const std::string& err) {
   Report r;
-  if (std::sscanf(err.c_str(), "ticks %ld frames %ld seconds %lf cpu %lf pause %lf burst %ld",
-                  &r.ticks, &r.frames, &r.seconds, &r.cpu, &r.pause, &r.burst) != 6) {
+  if (std::sscanf(err.c_str(),
+                  "ticks %ld frames %ld seconds %lf cpu %lf pause %lf burst %ld forgiven %lf "
+                  "maybe %lf stalls %ld waited %lf",
+                  &r.ticks, &r.frames, &r.seconds, &r.cpu, &r.pause, &r.burst, &r.forgiven,
+                  &r.maybe, &r.stalls, &r.waited) != 10) {
     return std::nullopt;
   }
   return r;
+}
+
+// The loop's promise, on its own clock: sixty ticks a second, but for the time of stalls, each
+// of which runs one tick instead of its backlog. A starved process stalls more, and runs fewer
+// ticks, without breaking it. A tick or two is lost or gained where the run starts and ends,
+// and where each stall starts the loop again half a tick early.
+void expectTicksAsPromised(const Report& r) {
+  const double ticks = static_cast<double>(r.ticks), stalls = static_cast<double>(r.stalls);
+  EXPECT_GE(ticks, 60 * (r.seconds - r.maybe) - 2) << "fewer ticks than time called for";
+  EXPECT_LE(ticks, 60 * (r.seconds - r.forgiven) + 2 * stalls + 2)
+      << "more ticks than time called for";
 }
 
 TEST(Loop, WindowOpensCentredAThirdDownAtTheDesktopsScale) {
@@ -112,8 +118,8 @@ TEST(Loop, WindowOpensCentredAThirdDownAtTheDesktopsScale) {
   for (const Case c : {Case{"", 450, 336}, Case{"144", 675, 504}}) {
     SCOPED_TRACE(std::string("Xft.dpi ") + c.dpi);
     Probe p("1600x1200x24", c.dpi);
-    ASSERT_NE(p.window, "");
-    const auto g = p.x.WindowGeometry(p.window);
+    ASSERT_NE(p.Window(), "");
+    const auto g = p.x.WindowGeometry(p.Window());
     ASSERT_TRUE(g);
     EXPECT_EQ(g->w, c.w);
     EXPECT_EQ(g->h, c.h);
@@ -126,7 +132,7 @@ TEST(Loop, ScreenIsShownPixelForPixelAtWholeScales) {
   for (const int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     Probe p("2600x1900x24");
-    ASSERT_NE(p.window, "");
+    ASSERT_NE(p.Window(), "");
     const engine::Image img = p.CaptureAt(probe::ScreenW * scale, probe::ScreenH * scale);
     ASSERT_EQ(img.w, probe::ScreenW * scale);
     const engine::Image want = expectedPicture(2);
@@ -150,7 +156,7 @@ TEST(Loop, ScreenKeepsItsProportionsWithBlackBarsAround) {
   for (const Case c : {Case{900, 672, 0, 899}, Case{1200, 600, 198, 1001}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Probe p;
-    ASSERT_NE(p.window, "");
+    ASSERT_NE(p.Window(), "");
     const engine::Image img = p.CaptureAt(c.w, c.h);
     ASSERT_EQ(img.w, c.w);
     const int row = c.h / 2;
@@ -170,7 +176,7 @@ TEST(Loop, ScreenKeepsItsProportionsWithBlackBarsAround) {
 
 TEST(Loop, TapsAndHeldKeysEachMoveOneLane) {
   Probe p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Focus();
   ASSERT_EQ(p.LaneShown(), 2);
   // A tap's press and release arrive together, between two ticks.
@@ -187,45 +193,46 @@ TEST(Loop, TapsAndHeldKeysEachMoveOneLane) {
 
 TEST(Loop, LosingTheFocusLetsGoOfHeldKeys) {
   Probe p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   p.Focus();
   p.Xdotool({"keydown", "Right"});
   EXPECT_TRUE(p.ShowsHeld());
   // The release goes to whichever window has the focus then, never to the game.
-  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "unfocus", p.window}).status, 0);
+  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "unfocus", p.Window()}).status, 0);
   p.Xdotool({"keyup", "Right"});
   EXPECT_FALSE(p.ShowsHeld());
   EXPECT_TRUE(p.game.Running()) << "the game goes on unfocused";
 }
 
-TEST(Loop, TicksSixtyTimesASecondAndDrawsOncePerRefreshOnLittleCpu) {
+TEST(Loop, TicksSixtyTimesASecondAndDrawsAtMostOncePerRefreshWithoutSpinning) {
   Probe p("1600x1200x24", "", "10");
-  ASSERT_NE(p.window, "");
-  ASSERT_EQ(p.game.Wait(60), 0) << p.game.Stderr();
+  ASSERT_NE(p.Window(), "");
+  ASSERT_EQ(p.game.Wait(120), 0) << p.game.Stderr();
   const auto r = report(p.game.Stderr());
   ASSERT_TRUE(r) << p.game.Stderr();
-  const double ticks = static_cast<double>(r->ticks), frames = static_cast<double>(r->frames);
-  const double seconds = r->seconds, cpu = r->cpu;
-  ASSERT_GT(seconds, 5);
-  std::printf("ticks/s %.2f frames/s %.2f cpu %.0f%%\n", ticks / seconds, frames / seconds,
-              100 * cpu / seconds);
-  EXPECT_NEAR(ticks / seconds, 60, 0.6);
-  // Xvfb's refresh is 60 Hz, which SDL's stand-in for vertical sync turns into 62.5.
-  EXPECT_GT(frames / seconds, 45);
-  EXPECT_LT(frames / seconds, 70);
-  EXPECT_LT(cpu / seconds, 0.9);
+  ASSERT_GT(r->seconds, 5);
+  std::printf("ticks/s %.2f frames/s %.2f cpu %.0f%%, %ld stalls %.3f s, waited %.3f s\n",
+              static_cast<double>(r->ticks) / r->seconds,
+              static_cast<double>(r->frames) / r->seconds, 100 * r->cpu / r->seconds, r->stalls,
+              r->forgiven, r->waited);
+  expectTicksAsPromised(*r);
+  // Xvfb's refresh is 60 Hz, which SDL's stand-in for vertical sync turns into 62.5. How
+  // many frames a loaded machine lets through is for the benchmarks.
+  EXPECT_LT(static_cast<double>(r->frames) / r->seconds, 70);
+  // Waiting for the next frame sleeps, whatever the load.
+  EXPECT_LT(r->cpu / r->seconds, 0.9);
 }
 
 TEST(Loop, AfterAStallDropsTheBacklogAndRunsOneTick) {
   Probe p;
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   xtest::Pause(1);
   // Stopped for half a second, as a loaded machine or a debugger might: thirty ticks' time.
   p.game.Signal(SIGSTOP);
   xtest::Pause(0.5);
   p.game.Signal(SIGCONT);
   xtest::Pause(1);
-  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+  EXPECT_EQ(p.Close(), 0);
   ASSERT_EQ(p.game.Wait(10), 0);
   const auto r = report(p.game.Stderr());
   ASSERT_TRUE(r) << p.game.Stderr();
@@ -239,25 +246,29 @@ TEST(Loop, AfterAStallDropsTheBacklogAndRunsOneTick) {
 
 TEST(Loop, KeepsTickingWhileItsWindowIsHiddenAndAnswersOnceShown) {
   Probe p;
-  ASSERT_NE(p.window, "");
+  const std::string xvfbStats = "/proc/" + std::to_string(p.x.Pid()) + "/schedstat";
+  const double xvfbAtStart = xtest::RunDelay(xvfbStats);
+  ASSERT_NE(p.Window(), "");
   p.Focus();
   // A window manager minimises a window by unmapping it, and maps it again to restore it.
   xtest::Pause(0.5);
-  p.Xdotool({"windowunmap", "--sync", p.window});
+  const std::string shown = p.Window();
+  p.Xdotool({"windowunmap", "--sync", shown});
   xtest::Pause(2);
   EXPECT_TRUE(p.game.Running());
-  p.Xdotool({"windowmap", "--sync", p.window});
+  p.Xdotool({"windowmap", "--sync", shown});
   p.Focus();
   p.Xdotool({"key", "Right"});
   EXPECT_EQ(p.LaneShown(), 3);
-  EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+  EXPECT_EQ(p.Close(), 0);
   ASSERT_EQ(p.game.Wait(10), 0);
   const auto r = report(p.game.Stderr());
   ASSERT_TRUE(r) << p.game.Stderr();
-  EXPECT_LT(r->pause, 0.5) << "the ticks stopped for a while";
-  // Sixty a second all along, but for a few dropped by a slow start; hidden frames that held
-  // the loop up would bring it well below.
-  EXPECT_GT(static_cast<double>(r->ticks) / r->seconds, 55);
+  const double xvfbWaited = xtest::RunDelay(xvfbStats) - xvfbAtStart;
+  expectTicksAsPromised(*r);
+  // Hidden frames that held the loop up would be stalls: all but half a second of the time
+  // the loop dropped must be time that it, or the server it waits on, was starved.
+  EXPECT_LT(r->forgiven - r->waited - xvfbWaited, 0.5) << "the ticks stopped for a while";
 }
 
 TEST(Loop, EndsCleanlyOnACloseRequestOrAStopSignal) {
@@ -269,9 +280,9 @@ TEST(Loop, EndsCleanlyOnACloseRequestOrAStopSignal) {
        {Case{"close request", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}}) {
     SCOPED_TRACE(c.name);
     Probe p;
-    ASSERT_NE(p.window, "");
+    ASSERT_NE(p.Window(), "");
     if (c.signal == 0) {
-      EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "close", p.window}).status, 0);
+      EXPECT_EQ(p.Close(), 0);
     } else {
       p.game.Signal(c.signal);
     }

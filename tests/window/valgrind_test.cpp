@@ -27,7 +27,7 @@ TEST(Valgrind, ATitleAGameAndACloseTouchNoBadMemory) {
               "--leak-check=no", "--num-callers=30", "--suppressions=" POMALUNE_VALGRIND_SUPP,
               "--log-file=" + log, POMALUNE_BINARY},
              120);
-  ASSERT_NE(p.window, "");
+  ASSERT_NE(p.Window(), "");
   EXPECT_TRUE(p.WaitFor([](const engine::Image& img) { return img.w == 1200; }, 120));
   p.Start();
   EXPECT_TRUE(p.WaitFor(showsLane(2), 120));

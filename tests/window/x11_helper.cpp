@@ -1,5 +1,11 @@
-// What the window tests ask of the X server that xdotool cannot: a window manager's close
-// request, a window's class, the desktop's Xft.dpi, and a watch on new windows.
+// What the window tests ask of the X server that xdotool cannot: a window's picture, a window
+// manager's close request, a window's class, the desktop's Xft.dpi, and a watch on new windows.
+// An X error (a window that is gone, one not shown) ends the helper with status 1 and the
+// error on standard error.
+//   x11_helper capture WINDOW FILE
+//                                writes the window's picture to FILE as a binary PPM, read
+//                                with XGetImage: no grab, so a dead window cannot block the
+//                                display; fails unless the window is shown wholly on screen
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
 //   x11_helper class WINDOW      prints the window's WM_CLASS as "name class"
 //   x11_helper set-dpi DPI       sets the root window's resources to "Xft.dpi: DPI"
@@ -14,8 +20,61 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+int failOnXError(Display* d, XErrorEvent* e) {
+  char text[256] = "";
+  XGetErrorText(d, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "x11_helper: X error: %s (request %d)\n", text, e->request_code);
+  std::exit(1);
+}
+
+// The 8-bit value of the channel that `mask` selects in `pixel`.
+unsigned channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long top = mask >> shift;
+  return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
+}
+
+int capture(Display* d, Window w, const char* path) {
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) == 0) return 1;
+  if (a.map_state != IsViewable) {
+    std::fprintf(stderr, "x11_helper: the window is not shown\n");
+    return 1;
+  }
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, a.root, 0, 0, &x, &y, &child);
+  if (x < 0 || y < 0 || x + a.width > WidthOfScreen(a.screen) ||
+      y + a.height > HeightOfScreen(a.screen)) {
+    std::fprintf(stderr, "x11_helper: the window is not wholly on the screen\n");
+    return 1;
+  }
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width),
+                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (img == nullptr) return 1;
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(a.width) * a.height * 3);
+  std::size_t i = 0;
+  for (int row = 0; row < a.height; ++row) {
+    for (int col = 0; col < a.width; ++col) {
+      const unsigned long p = XGetPixel(img, col, row);
+      rgb[i++] = static_cast<unsigned char>(channel(p, img->red_mask));
+      rgb[i++] = static_cast<unsigned char>(channel(p, img->green_mask));
+      rgb[i++] = static_cast<unsigned char>(channel(p, img->blue_mask));
+    }
+  }
+  XDestroyImage(img);
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return 1;
+  std::fprintf(out, "P6\n%d %d\n255\n", a.width, a.height);
+  const bool written = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
+  return std::fclose(out) == 0 && written ? 0 : 1;
+}
 
 int closeWindow(Display* d, Window w) {
   XEvent e{};
@@ -71,9 +130,11 @@ int watchCreations(Display* d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  const bool capturing = argc == 4 && std::strcmp(argv[1], "capture") == 0;
+  if (argc != 3 && !capturing) {
     std::fprintf(stderr,
-                 "usage: x11_helper close|class|unfocus WINDOW | set-dpi DPI | watch root\n");
+                 "usage: x11_helper capture WINDOW FILE | close|class|unfocus WINDOW | "
+                 "set-dpi DPI | watch root\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -81,8 +142,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11_helper: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(failOnXError);
   const Window w = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
   int rc = 2;
+  if (capturing) rc = capture(d, w, argv[3]);
   if (std::strcmp(argv[1], "close") == 0) rc = closeWindow(d, w);
   if (std::strcmp(argv[1], "class") == 0) rc = printClass(d, w);
   if (std::strcmp(argv[1], "set-dpi") == 0) rc = setDpi(d, argv[2]);

@@ -1,12 +1,14 @@
 #include "tests/window/xserver.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include "engine/png.h"
 
 extern char** environ;
 
@@ -47,6 +47,25 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// Starts `argv` as a process of its own with every signal at its default and none blocked,
+// whatever the test runner left ignored (a runner in the background ignores SIGINT): programs
+// run as they would from a desktop.
+bool spawn(pid_t* pid, std::vector<std::string>& argv, std::vector<std::string>& envp,
+           const posix_spawn_file_actions_t* actions) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const bool ok = posix_spawn(pid, argv[0].c_str(), actions, &attr, pointers(argv).data(),
+                              pointers(envp).data()) == 0;
+  posix_spawnattr_destroy(&attr);
+  return ok;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -73,8 +92,7 @@ Child::Child(const std::vector<std::string>& args, const std::vector<std::string
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/err").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
-                  pointers(envp).data()) != 0) {
+  if (!spawn(&pid_, argv, envp, &actions)) {
     pid_ = -1;
     status_ = 127;
   }
@@ -145,8 +163,7 @@ Xvfb::Xvfb(const std::string& screen) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const bool spawned = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
-                                   pointers(envp).data()) == 0;
+  const bool spawned = spawn(&pid_, argv, envp, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (!spawned) {
@@ -157,7 +174,12 @@ Xvfb::Xvfb(const std::string& screen) {
   // The server writes its display number once it accepts connections.
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  while (poll(&p, 1, 20000) > 0) {
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  auto left = [&] {
+    return static_cast<int>(std::max<long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()));
+  };
+  while (poll(&p, 1, left()) > 0) {
     char c = 0;
     if (read(fds[0], &c, 1) != 1 || c == '\n') break;
     number += c;
@@ -174,7 +196,15 @@ void Xvfb::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int st = 0;
-  waitpid(pid_, &st, 0);
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid_, &st, WNOHANG) == 0) {
+    if (Clock::now() >= end) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &st, 0);
+      break;
+    }
+    Pause(0.01);
+  }
   pid_ = -1;
 }
 
@@ -187,7 +217,13 @@ std::string Xvfb::FindWindow(const std::string& title, double seconds) const {
       Run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"},
           seconds);
   if (o.status != 0) return "";
-  return o.out.substr(0, o.out.find('\n'));
+  // Windows are listed bottom to top, so the last one was shown last.
+  std::istringstream lines(o.out);
+  std::string id;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) id = line;
+  }
+  return id;
 }
 
 std::optional<Xvfb::Geometry> Xvfb::WindowGeometry(const std::string& window) const {
@@ -209,20 +245,25 @@ std::optional<Xvfb::Geometry> Xvfb::WindowGeometry(const std::string& window) co
 }
 
 engine::Image Xvfb::Capture(const std::string& window) const {
-  const std::string dir = tempDir();
-  const std::string path = dir + "/capture.png";
-  const Output o = Run({"/usr/bin/import", "-window", window, "png:" + path});
   engine::Image img;
-  if (o.status == 0) {
-    const std::string bytes = readFile(path);
-    auto png =
-        engine::DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    if (png) {
-      img = engine::NewImage(png->w, png->h);
-      for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        img.pixels[i] = png->pixels[i];
-        img.pixels[i].a = 255;
-      }
+  if (window.empty()) return img;
+  const std::string dir = tempDir();
+  const std::string path = dir + "/capture.ppm";
+  const Output o = Run({POMALUNE_X11_HELPER, "capture", window, path}, 20);
+  // A binary PPM: "P6", the width, the height and 255, then three bytes a pixel.
+  std::istringstream in(o.status == 0 ? readFile(path) : std::string());
+  std::string magic;
+  int w = 0, h = 0, top = 0;
+  in >> magic >> w >> h >> top;
+  in.get();
+  const std::size_t n = static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0);
+  std::string rgb(n * 3, '\0');
+  if (magic == "P6" && top == 255 && n > 0 && in.read(rgb.data(), static_cast<long>(rgb.size()))) {
+    img = engine::NewImage(w, h);
+    for (std::size_t i = 0; i < n; ++i) {
+      img.pixels[i] = {static_cast<std::uint8_t>(rgb[3 * i]),
+                       static_cast<std::uint8_t>(rgb[3 * i + 1]),
+                       static_cast<std::uint8_t>(rgb[3 * i + 2]), 255};
     }
   }
   std::error_code ignored;
@@ -232,6 +273,75 @@ engine::Image Xvfb::Capture(const std::string& window) const {
 
 void Pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace xtest
+
+namespace xtest {
+
+namespace {
+
+std::vector<std::string> withDisplay(const Xvfb& x, std::vector<std::string> env) {
+  env.push_back(x.EnvDisplay());
+  return env;
+}
+
+const std::vector<std::string>& after(const Xvfb& x, const std::function<void(const Xvfb&)>& before,
+                                      const std::vector<std::string>& command) {
+  if (before) before(x);
+  return command;
+}
+
+}  // namespace
+
+WindowSession::WindowSession(std::string windowTitle, const std::vector<std::string>& command,
+                             std::vector<std::string> env, const std::string& screen,
+                             double windowSeconds, const std::function<void(const Xvfb&)>& before)
+    : x(screen),
+      game(after(x, before, command), withDisplay(x, std::move(env))),
+      title(std::move(windowTitle)),
+      patience(windowSeconds) {}
+
+std::string WindowSession::Window(double seconds) const {
+  return x.FindWindow(title, seconds);
+}
+
+void WindowSession::Xdotool(std::vector<std::string> args) const {
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  EXPECT_EQ(x.Run(args).status, 0) << args[1];
+}
+
+void WindowSession::Focus() const {
+  Xdotool({"windowfocus", "--sync", Window()});
+}
+
+int WindowSession::Close() const {
+  return x.Run({POMALUNE_X11_HELPER, "close", Window()}).status;
+}
+
+engine::Image WindowSession::CaptureAt(int w, int h,
+                                       const std::function<bool(const engine::Image&)>& ready,
+                                       double seconds) const {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  auto resize = [&] {
+    const std::string id = Window();
+    x.Run({"/usr/bin/xdotool", "windowmove", id, "0", "0"});
+    x.Run({"/usr/bin/xdotool", "windowsize", id, std::to_string(w), std::to_string(h)});
+  };
+  resize();
+  // Asked again now and then: a window that the program made anew has its first size.
+  auto again = Clock::now() + std::chrono::seconds(2);
+  while (Clock::now() < end) {
+    Pause(0.1);
+    engine::Image img = x.Capture(Window());
+    if (img.w == w && img.h == h) {
+      if (ready(img)) return img;
+    } else if (Clock::now() >= again) {
+      resize();
+      again = Clock::now() + std::chrono::seconds(2);
+    }
+  }
+  return {};
 }
 
 }  // namespace xtest

@@ -1,9 +1,12 @@
 // What the window tests need around a real window: child processes with their output kept,
 // an Xvfb of the test's own on a free display, xdotool, and captures of a window's picture.
+// Every wait here is bounded, and nothing grabs the server, so a test that goes wrong fails
+// on its own instead of blocking the display for the tests beside it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,14 +65,17 @@ class Xvfb {
   // Runs a command against this display.
   Output Run(std::vector<std::string> args, double seconds = 30) const;
   // The id of the visible window titled exactly `title`, waiting for it to appear; "" if none.
+  // Of several, the one shown last.
   std::string FindWindow(const std::string& title, double seconds = 20) const;
   // The window's position and size.
   struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
   };
   std::optional<Geometry> WindowGeometry(const std::string& window) const;
-  // The window's picture as opaque pixels; an empty image when the capture fails.
+  // The window's picture as opaque pixels, read with XGetImage by the test helper; an empty
+  // image when the capture fails, as it does for a window that is gone or not wholly shown.
   engine::Image Capture(const std::string& window) const;
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -78,5 +84,33 @@ class Xvfb {
 
 // Sleeps for `seconds`.
 void Pause(double seconds);
+
+// A program under test and its window on an X server of its own. The window is looked up by
+// its title whenever it is used: a program may replace the window it showed first, and an id
+// kept from then would name a window that is gone.
+struct WindowSession {
+  Xvfb x;
+  Child game;
+  std::string title;
+  double patience;  // seconds that the window may take to show
+
+  // `before` runs against the new server before the program starts.
+  WindowSession(std::string windowTitle, const std::vector<std::string>& command,
+                std::vector<std::string> env = {}, const std::string& screen = "1600x1200x24",
+                double windowSeconds = 20, const std::function<void(const Xvfb&)>& before = {});
+
+  // The window's id now; "" when none shows within `patience`, or `seconds`.
+  std::string Window() const { return Window(patience); }
+  std::string Window(double seconds) const;
+  // Runs xdotool with `args` and expects it to succeed.
+  void Xdotool(std::vector<std::string> args) const;
+  void Focus() const;
+  // Asks the window to close, as a window manager's close button does; the helper's status.
+  int Close() const;
+  // Resizes the window to w x h at the top left of the screen, and gives the first capture of
+  // that size which `ready` accepts; an empty image when none does within `seconds`.
+  engine::Image CaptureAt(int w, int h, const std::function<bool(const engine::Image&)>& ready,
+                          double seconds = 20) const;
+};
 
 }  // namespace xtest
