@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -48,13 +49,25 @@ Image NewImage(int w, int h) {
 
 namespace {
 
-// Premultiplies in place. Pictures are mostly runs of opaque or of fully transparent pixels,
-// so those two cases go first; loading the pictures spends much of its time here.
+void premultiplyOne(Rgba& p) {
+  if (p.a == 255) return;
+  p = p.a == 0 ? Rgba{} : Premultiply(p);
+}
+
+// Premultiplies in place. Pictures are mostly runs of opaque or of fully transparent black
+// pixels, which need nothing, so they are passed over four at a time: loading the pictures
+// spends much of its time here.
 void premultiplyAll(std::span<Rgba> pixels) {
-  for (Rgba& p : pixels) {
-    if (p.a == 255) continue;
-    p = p.a == 0 ? Rgba{} : Premultiply(p);
+  static_assert(std::endian::native == std::endian::little, "alpha is each word's top byte");
+  constexpr std::uint64_t alphas = 0xff000000ff000000u;
+  std::size_t i = 0;
+  for (; i + 4 <= pixels.size(); i += 4) {
+    std::uint64_t words[2];
+    std::memcpy(words, static_cast<const void*>(&pixels[i]), sizeof words);
+    if ((words[0] & words[1] & alphas) == alphas || (words[0] | words[1]) == 0) continue;
+    for (std::size_t j = i; j < i + 4; ++j) premultiplyOne(pixels[j]);
   }
+  for (; i < pixels.size(); ++i) premultiplyOne(pixels[i]);
 }
 
 }  // namespace

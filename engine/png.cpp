@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -87,6 +88,48 @@ Failure<> spngFail(int code) {
   return Fail(spng_strerror(code));
 }
 
+// Four bytes a pixel from three: each pixel's bytes and the next one's first, read as one
+// word whose top byte becomes the alpha (the last pixel alone, so as not to read past the row).
+void opaqueFromRgb(const std::uint8_t* rgb, Rgba* out, std::size_t w) {
+  static_assert(std::endian::native == std::endian::little, "the alpha is the word's top byte");
+  if (w == 0) return;
+  for (std::size_t x = 0; x + 1 < w; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, rgb + 3 * x, 4);
+    v |= 0xff000000u;
+    std::memcpy(static_cast<void*>(out + x), &v, 4);
+  }
+  const std::uint8_t* last = rgb + 3 * (w - 1);
+  out[w - 1] = Rgba{last[0], last[1], last[2], 255};
+}
+
+// Decodes a picture that is not interlaced into `pixels`, row by row. 8-bit RGB without
+// transparency (the device artwork) comes out of the decoder as it is stored and takes its
+// alpha here, several times quicker than the decoder's own conversion.
+int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::vector<Rgba>& pixels) {
+  spng_trns trns{};
+  const int hasTrns = spng_get_trns(ctx, &trns);
+  if (hasTrns != 0 && hasTrns != SPNG_ECHUNKAVAIL) return hasTrns;
+  const bool rgb = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR && ihdr.bit_depth == 8 &&
+                   hasTrns == SPNG_ECHUNKAVAIL;
+  if (int e = spng_decode_image(ctx, nullptr, 0, rgb ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8,
+                                SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
+    return e;
+  }
+  const std::size_t w = ihdr.width;
+  std::vector<std::uint8_t> stored(rgb ? w * 3 : 0);
+  pixels.resize(w * ihdr.height);
+  for (std::uint32_t y = 0; y < ihdr.height; ++y) {
+    Rgba* row = pixels.data() + y * w;
+    // The last row's call answers that the picture is complete.
+    const int e = rgb ? spng_decode_row(ctx, stored.data(), stored.size())
+                      : spng_decode_row(ctx, reinterpret_cast<std::uint8_t*>(row), w * 4);
+    if (e != 0 && !(e == SPNG_EOI && y + 1 == ihdr.height)) return e;
+    if (rgb) opaqueFromRgb(stored.data(), row, w);
+  }
+  return 0;
+}
+
 // Decodes from the stream `ctx` was given; a read error of the stream, if any, is the reason.
 Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   auto failed = [&stream](int code) {
@@ -109,9 +152,13 @@ Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   // from it takes it over, so the picture's memory is written once and not copied.
   static_assert(sizeof(Rgba) == 4);
   if (len != static_cast<std::size_t>(ihdr.width) * ihdr.height * 4) return failed(SPNG_EOVERFLOW);
-  png.pixels.resize(len / 4);
-  auto* out = reinterpret_cast<std::uint8_t*>(png.pixels.data());
-  if (int e = spng_decode_image(ctx, out, len, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
+  if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
+    png.pixels.resize(len / 4);
+    auto* out = reinterpret_cast<std::uint8_t*>(png.pixels.data());
+    if (int e = spng_decode_image(ctx, out, len, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
+      return failed(e);
+    }
+  } else if (int e = decodeRows(ctx, ihdr, png.pixels)) {
     return failed(e);
   }
   // libspng stops at the end of the pixel data. Asking for a chunk that may follow it makes it
@@ -125,9 +172,12 @@ Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   return png;
 }
 
-// A decoder context with the size limits and the strict checksum rule set.
+// A decoder context with the size limits and the strict checksum rule set. The checksum of
+// the inflated pixel data is not computed: every chunk's own checksum, which covers the
+// compressed data, already fails a damaged file, and the second sum over every decoded byte
+// was a fifth of the time it takes to load the pictures.
 Result<Ctx> newContext() {
-  Ctx ctx(spng_ctx_new(0));
+  Ctx ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return spngFail(SPNG_EMEM);
   if (int e = spng_set_image_limits(ctx.get(), PngMaxSide, PngMaxSide)) return spngFail(e);
   if (int e = spng_set_chunk_limits(ctx.get(), maxChunkBytes, maxCachedBytes)) return spngFail(e);

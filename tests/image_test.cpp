@@ -38,4 +38,22 @@ TEST(ImageFromPixels, MissingPixelsAreTransparentAndExtraOnesDropped) {
   EXPECT_EQ(long_.pixels, (std::vector<Rgba>{premultiplied[0], premultiplied[1]}));
 }
 
+// Opaque pixels and transparent black ones are passed over in groups: every other group, and
+// a tail shorter than a group, is premultiplied pixel by pixel.
+TEST(ImageFromPixels, PremultipliesEveryPixelOfRunsAndTheirTail) {
+  const Rgba opaque{9, 8, 7, 255}, clear{}, tinted{40, 50, 60, 0}, half{200, 100, 50, 128};
+  const std::vector<Rgba> runs = {
+      opaque, opaque, opaque, opaque,  // all opaque
+      clear,  clear,  clear,  clear,   // all transparent black
+      tinted, tinted, clear,  clear,   // transparent, but with colour
+      opaque, opaque, opaque, half,    // one pixel partly transparent
+      clear,  opaque, half,            // the tail
+  };
+  std::vector<Rgba> want;
+  for (Rgba p : runs) want.push_back(p.a == 0 ? Rgba{} : engine::Premultiply(p));
+  ASSERT_EQ(want[15], (Rgba{100, 50, 25, 128}));
+  const engine::Image img = engine::ImageFromPixels(19, 1, std::vector<Rgba>(runs));
+  EXPECT_EQ(img.pixels, want);
+}
+
 }  // namespace

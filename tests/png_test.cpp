@@ -42,6 +42,15 @@ std::vector<KindCase> KindCases() {
   cases.push_back({"Rgb8",
                    {2, 1, 2, 8, false, {10, 20, 30, 250, 240, 230}, {}, {}},
                    {10, 20, 30, 255, 250, 240, 230, 255}});
+  // Several rows of RGB, one pixel wide and three wide, so that no row takes bytes of the next.
+  cases.push_back({"Rgb8OneColumn",
+                   {1, 3, 2, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
+                   {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}});
+  cases.push_back(
+      {"Rgb8Rows",
+       {3, 2, 2, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {}, {}},
+       {1,  2,  3,  255, 4,  5,  6,  255, 7,  8,  9,  255,
+        10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 255}});
   cases.push_back({"Rgba8",
                    {2, 1, 6, 8, false, {10, 20, 30, 0, 250, 240, 230, 128}, {}, {}},
                    {10, 20, 30, 0, 250, 240, 230, 128}});
