@@ -20,4 +20,15 @@ std::uint64_t FramePacer::WakeAt(std::uint64_t now) {
   return wake;
 }
 
+std::timespec TimeAfter(std::timespec now, std::uint64_t counts, std::uint64_t frequency) {
+  constexpr std::uint64_t Billion = 1'000'000'000;
+  if (frequency == 0) return now;
+  const std::uint64_t rest = counts % frequency;  // below one second: times a billion fits
+  std::uint64_t ns =
+      static_cast<std::uint64_t>(now.tv_nsec) + (rest * Billion + frequency - 1) / frequency;
+  now.tv_sec += static_cast<std::time_t>(counts / frequency + ns / Billion);
+  now.tv_nsec = static_cast<long>(ns % Billion);
+  return now;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace engine {
 
@@ -23,5 +24,10 @@ class FramePacer {
   bool started_ = false;
   std::uint64_t lastEnd_ = 0;  // when the previous frame ended, as scheduled
 };
+
+// The time on a sleep's clock that lies `counts` counts of the loop's clock (of `frequency`
+// counts a second) after `now`, rounded up to the next nanosecond: a sleep to it never ends
+// before that many counts have passed.
+std::timespec TimeAfter(std::timespec now, std::uint64_t counts, std::uint64_t frequency);
 
 }  // namespace engine

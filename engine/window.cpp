@@ -5,13 +5,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "engine/compose.h"
 #include "engine/content_scale.h"
@@ -191,16 +190,16 @@ std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const PresentPath& 
 }  // namespace
 
 void WaitUntil(std::uint64_t deadline) {
-  constexpr double Margin = 0.0005;  // seconds left to yield through, for the sleep's slack
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  // One sleep to an absolute time, on the monotonic clock that sleeps can wait for (the loop's
+  // counter may run on another). Woken early by a signal, or by the clocks' small difference
+  // in rate, it sleeps the rest.
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline;
        now = SDL_GetPerformanceCounter()) {
-    const double left = static_cast<double>(deadline - now) / frequency;
-    if (left > Margin) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - Margin));
-    } else {
-      std::this_thread::yield();
-    }
+    std::timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    at = TimeAfter(at, deadline - now, frequency);
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
   }
 }
 

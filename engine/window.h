@@ -41,8 +41,8 @@ struct GameCallbacks {
   std::function<Size(int outsideWidth, int outsideHeight)> layout;
 };
 
-// Waits until `deadline` on the loop's clock (the performance counter): sleeps most of the
-// wait, then yields, so that pacing never spins a core. The loop paces its frames with it.
+// Waits until `deadline` on the loop's clock (the performance counter) in one sleep to that
+// time, never spinning a core and never returning before it. The loop paces its frames with it.
 void WaitUntil(std::uint64_t deadline);
 
 // Opens the window and runs the loop on the calling thread. It returns when the window is

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -45,5 +46,42 @@ INSTANTIATE_TEST_SUITE_P(Window, Pacing,
                                            Case{"slowFramesAreNotSlowedFurther", 60, 0.025, 40},
                                            Case{"unknownRefreshCountsAs60", 0, 0.001, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The loop's deadline as a time of the sleep's clock: whole seconds carried, and a part of a
+// nanosecond rounded up, so that the sleep never ends before the deadline.
+struct AfterCase {
+  const char* name;
+  std::timespec now;
+  std::uint64_t counts, frequency;
+  std::timespec want;
+};
+
+void PrintTo(const AfterCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SleepDeadline : public ::testing::TestWithParam<AfterCase> {};
+
+TEST_P(SleepDeadline, LiesThatManyCountsLater) {
+  const AfterCase& c = GetParam();
+  const std::timespec at = engine::TimeAfter(c.now, c.counts, c.frequency);
+  EXPECT_EQ(at.tv_sec, c.want.tv_sec);
+  EXPECT_EQ(at.tv_nsec, c.want.tv_nsec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SleepDeadline,
+    ::testing::Values(
+        AfterCase{"oneFrame", {5, 100}, 16'666'666, 1'000'000'000, {5, 16'666'766}},
+        AfterCase{"carriesIntoTheNextSecond",
+                  {5, 999'999'000},
+                  16'666'667,
+                  1'000'000'000,
+                  {6, 16'665'667}},
+        AfterCase{"roundsUp", {0, 0}, 1, 3, {0, 333'333'334}},
+        AfterCase{"severalSeconds", {7, 600'000'000}, 2'500'000, 1'000'000, {10, 100'000'000}},
+        AfterCase{"nothingLeft", {7, 5}, 0, 1'000'000'000, {7, 5}},
+        AfterCase{"aClockFasterThanNanoseconds", {1, 0}, 10'000'000'001, 10'000'000'000, {2, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
