@@ -1,6 +1,7 @@
 // The game exactly as the shipped program runs it, through the same loop, with counts
-// written to standard error for scripts/bench (bench/loop_stats.h). The shipped program
-// prints nothing.
+// written to standard error for scripts/bench (bench/loop_stats.h), and a line
+//   state N
+// whenever the game's state changes (1 play, 2 game over). The shipped program prints nothing.
 #include <cstdio>
 
 #include "bench/loop_stats.h"
@@ -35,7 +36,11 @@ int main() {
       .update =
           [&](const engine::Keyboard& keys) {
             stats.Tick();
-            return game.Update(keys);
+            const pomalune::State was = game.state;
+            auto updated = game.Update(keys);
+            if (game.state != was)
+              std::fprintf(stderr, "state %lld\n", static_cast<long long>(game.state));
+            return updated;
           },
       .draw =
           [&](engine::Image& screen) {

@@ -1,36 +1,32 @@
-// Counts for the whole-process measurements, written to standard error: when the first frame
-// was presented, and frames and ticks since SIGUSR1 marked the start of the measured time.
-//   first-frame REALTIME_NS
-//   mark-frames N mark-ticks N frames N ticks N seconds S
-// where `seconds` runs from the mark to the last frame.
+// Counts for the whole-process measurements, written to standard error, one line each:
+//   first-frame REALTIME_NS                 the first callback after the first frame's present
+//   mark FRAMES TICKS MONOTONIC_NS CPU_NS   at the first frame after each SIGUSR1
+// CPU_NS is the CPU time of the whole process, every thread of it (the renderer's too), so
+// that the time between two marks divided by the frames between them is the CPU of a frame.
 #pragma once
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 namespace pomalune::bench {
 
-inline volatile std::sig_atomic_t markAsked = 0;
+inline volatile std::sig_atomic_t marksAsked = 0;
 
 struct LoopStats {
-  using Clock = std::chrono::steady_clock;
   long frames = 0, ticks = 0;
-  long markFrames = -1, markTicks = 0;
-  Clock::time_point markedAt, lastFrame;
+  int marksDone = 0;
   bool firstLogged = false;
 
   LoopStats() {
-    std::signal(SIGUSR1, [](int) { markAsked = 1; });
+    std::signal(SIGUSR1, [](int) { marksAsked = marksAsked + 1; });
   }
   // At the start of every callback: the first one after the first frame's present marks
   // when that frame was shown.
   void Callback() {
     if (frames == 1 && !firstLogged) {
       firstLogged = true;
-      const auto now = std::chrono::system_clock::now().time_since_epoch();
-      std::fprintf(stderr, "first-frame %lld\n",
-                   static_cast<long long>(std::chrono::nanoseconds(now).count()));
+      std::fprintf(stderr, "first-frame %lld\n", nanoseconds(CLOCK_REALTIME));
     }
   }
   void Tick() {
@@ -39,19 +35,18 @@ struct LoopStats {
   }
   void Frame() {
     Callback();
-    if (markAsked != 0 && markFrames < 0) {
-      markFrames = frames;
-      markTicks = ticks;
-      markedAt = Clock::now();
+    if (marksDone < marksAsked) {
+      marksDone = marksAsked;
+      std::fprintf(stderr, "mark %ld %ld %lld %lld\n", frames, ticks, nanoseconds(CLOCK_MONOTONIC),
+                   nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
     }
     ++frames;
-    lastFrame = Clock::now();
   }
-  ~LoopStats() {
-    const double seconds =
-        markFrames < 0 ? 0 : std::chrono::duration<double>(lastFrame - markedAt).count();
-    std::fprintf(stderr, "mark-frames %ld mark-ticks %ld frames %ld ticks %ld seconds %.4f\n",
-                 markFrames, markTicks, frames, ticks, seconds);
+
+  static long long nanoseconds(clockid_t clock) {
+    std::timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
   }
 };
 
