@@ -31,3 +31,7 @@ if(email STREQUAL "")
   set(email "${login}@${host}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${name} <${email}>")
+if(DEFINED login)
+  message(WARNING "The package's Maintainer is ${CPACK_DEBIAN_PACKAGE_MAINTAINER}, made up from "
+    "the login: set DEBFULLNAME and DEBEMAIL, or git's user.name and user.email, to sign it.")
+endif()

@@ -102,9 +102,11 @@ FIELDS
     fail "the changelog is not signed by the Maintainer: $changelog"
 
   # Debian's own checks: no error and no warning. The Maintainer's address is the builder's
-  # own matter, so that check is left out.
+  # own matter (a login on a machine with no domain, when nothing names the builder), so the
+  # checks of it, in the control fields and in the changelog, are left out.
   local report
-  report=$(lintian --fail-on error,warning -X fields/mail-address "$deb" 2>&1) ||
+  report=$(lintian --fail-on error,warning -X fields/mail-address \
+    --suppress-tags bogus-mail-host-in-debian-changelog "$deb" 2>&1) ||
     fail "lintian: $report"
 }
 
