@@ -10,7 +10,8 @@ namespace artgen {
 
 namespace {
 
-constexpr Rgba kOutside{244, 242, 236, 255};    // the page behind the rounded casing corners
+constexpr Rgba kOutside{0, 0, 0, 255};          // behind the rounded casing corners, as the window
+                                                // shows around the picture
 constexpr Rgba kRimLit{118, 13, 18, 255};       // casing rim, left and top
 constexpr Rgba kRimShade{80, 3, 8, 255};        // casing rim, right and bottom
 constexpr Rgba kRimBevelLit{168, 46, 44, 255};  // the thin bevel line inside the rim
@@ -64,8 +65,19 @@ void paintCasing(Image& img) {
   fillRoundBox(img, pixelBox(34, 41, 1148, 836), 0, kFace);
 }
 
+// The LCD glass: the LCD covers it but for an even margin on every side. The LCD's own rectangle
+// has fractional top and bottom edges; the glass reaches the same distance past them.
+constexpr int kGlassMargin = 8;
+const Box kGlass{kLcdRect.x0 - kGlassMargin, std::floor(kLcdRect.y0) - kGlassMargin,
+                 kLcdRect.x1 + kGlassMargin, std::ceil(kLcdRect.y1) + kGlassMargin};
+constexpr double kBezelWidth = 16;
+constexpr double kSurroundWidth = 20;  // red, around the bezel, with its lit inner edge
+const Box kSurroundBox = inset(kGlass, -(kBezelWidth + kSurroundWidth));
+
 void paintPanel(Image& img) {
-  const Box panel = pixelBox(257, 72, 926, 716);
+  // The panel frames the screen with the same margin on the left and right, and holds the title
+  // above it.
+  const Box panel{kSurroundBox.x0 - 24, 99, kSurroundBox.x1 + 24, 650};
   paintShadow(img, {panel.x0 + 8, panel.y0 + 9, panel.x1 + 8, panel.y1 + 9}, 10, 7, 110);
   paintShape(
       img, panel, [&](double x, double y) { return roundBoxDistance(x, y, panel, 8); },
@@ -78,11 +90,11 @@ void paintPanel(Image& img) {
         if (nearest == top) return kPanelTop;
         return kPanelEdge;
       });
-  drawLettersIn(img, "POMALUNE", pixelBox(299, 115, 883, 158), 24, 10, kTitle);
+  drawLettersIn(img, "POMALUNE", {panel.x0 + 44, 139, panel.x1 - 44, 183}, 24, 10, kTitle);
 }
 
 void paintScreen(Image& img) {
-  const Box surround = pixelBox(296, 169, 887, 620);
+  const Box surround = kSurroundBox;
   paintShadow(img, {surround.x0 + 3, surround.y0 + 4, surround.x1 + 3, surround.y1 + 4}, 24, 4, 90);
   // The surround darkens a little towards its bottom, as if lit from above.
   paintShape(
@@ -90,14 +102,14 @@ void paintScreen(Image& img) {
       [&](double, double y) {
         return mix(kSurround, kRimLit, (y - surround.y0) / (surround.y1 - surround.y0) * 0.6);
       });
-  fillRoundBox(img, pixelBox(310, 183, 873, 606), 10, kSurroundLit);
-  fillRoundBox(img, pixelBox(313, 186, 870, 603), 8, kBezel);
-  fillRoundBox(img, pixelBox(326, 199, 857, 591), 3, kWindow);
+  fillRoundBox(img, inset(kGlass, -(kBezelWidth + 3)), 10, kSurroundLit);
+  fillRoundBox(img, inset(kGlass, -kBezelWidth), 8, kBezel);
+  fillRoundBox(img, kGlass, 3, kWindow);
 }
 
 void paintOblongButton(Image& img, Box rim, const char* label) {
   double cx = (rim.x0 + rim.x1) * 0.5;
-  drawLettersCentred(img, label, cx, 636, 17, 3, 3.2, kTitle);
+  drawLettersCentred(img, label, cx, 637, 15, 2.5, 3, kTitle);
   paintShadow(img, {rim.x0 + 3, rim.y0 + 4, rim.x1 + 3, rim.y1 + 4}, 16, 4, 120);
   fillRoundBox(img, rim, 16, kButtonRim);
   const Box body = inset(rim, 5);
@@ -111,7 +123,7 @@ void paintOblongButton(Image& img, Box rim, const char* label) {
 }
 
 void paintRoundButton(Image& img) {
-  const double cx = 1036, cy = 673;
+  const double cx = 1044, cy = 705;
   paintShadow(img, {cx - 58, cy - 56, cx + 64, cy + 66}, 61, 5, 120);
   paintShape(
       img, {cx - 60, cy - 60, cx + 60, cy + 60},
@@ -137,8 +149,8 @@ Image makeBackground() {
   paintCasing(img);
   paintPanel(img);
   paintScreen(img);
-  paintOblongButton(img, pixelBox(76, 664, 136, 761), "START");
-  paintOblongButton(img, pixelBox(171, 664, 232, 761), "SELECT");
+  paintOblongButton(img, pixelBox(58, 664, 118, 761), "START");
+  paintOblongButton(img, pixelBox(170, 664, 231, 761), "SELECT");
   paintRoundButton(img);
   return img;
 }

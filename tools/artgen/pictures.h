@@ -6,6 +6,7 @@
 
 #include "engine/error.h"
 #include "image.h"
+#include "paint.h"
 
 namespace artgen {
 
@@ -18,6 +19,9 @@ inline constexpr Size kBackgroundSize{1184, 880};
 inline constexpr Size kScooterSize{498, 1121};
 inline constexpr std::array<Size, 4> kRabbitSizes{{{116, 110}, {147, 139}, {221, 151}, {186, 158}}};
 inline constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
+
+// Where the game lays its enlarged LCD over the background: x 331 to 868, y 250.35 to 554.65.
+inline constexpr Box kLcdRect{331, 250.35, 868, 554.65};
 
 // The LCD's colours.
 inline constexpr Rgba kLcdBg{191, 194, 163, 255};
