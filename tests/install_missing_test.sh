@@ -39,7 +39,8 @@ run_case() {
     passes) printf '#!/bin/sh\nexec env -i PATH="$PATH" "$@"\n' >"$bin/sudo" ;;
     refuses) printf '#!/bin/sh\necho "sudo: you may not run this" >&2\nexit 1\n' >"$bin/sudo" ;;
   esac
-  chmod +x "$bin"/*
+  chmod +x "$bin/id" "$bin/apt-get"
+  [ ! -e "$bin/sudo" ] || chmod +x "$bin/sudo"
   touch "$scratch/apt.log"
   status=0
   PATH=$bin "$BASH" -c 'source "$1/scripts/lib/common.sh"; install_missing bash "$2"' \
