@@ -1,5 +1,6 @@
 // Pomalune: load the pictures, open the window and run the game until the window closes.
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "engine/builtin_icon.h"
 #include "engine/bundle.h"
 #include "engine/display_loss.h"
+#include "engine/log_line.h"
 #include "engine/window.h"
 #include "lib/assets.h"
 #include "lib/game.h"
@@ -18,13 +20,7 @@ const engine::MemoryFS assetsFS = engine::BuiltInAssets();
 
 // One line on standard error, stamped with the local date and time.
 void logLine(std::string_view message) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char stamp[32] = "0000/00/00 00:00:00";
-  if (localtime_r(&now, &local) != nullptr) {
-    std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
-  }
-  std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(message.size()), message.data());
+  engine::WriteLogLine(STDERR_FILENO, std::time(nullptr), message);
 }
 
 // The display went away mid-game: say so and stop, as for any other fatal error.

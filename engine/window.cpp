@@ -3,6 +3,7 @@
 #include "engine/window.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,23 +50,53 @@ bool userChoseDriver() {
   return chosen != nullptr && *chosen != 0;
 }
 
-// With no display to reach, SDL quietly falls back to drivers that show nothing, and trying
-// Wayland with no compositor prints complaints of its own. So unless the user chose a driver,
-// only a desktop's drivers are tried, and a driver that shows nothing means no display.
-void chooseDrivers() {
-  if (userChoseDriver()) return;
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "x11,wayland" : "x11");
+std::string envOr(const char* name);  // the variable's value, "" when unset
+
+// Why the Wayland display that WAYLAND_DISPLAY names cannot be reached, before SDL tries it:
+// its library would print a complaint of its own. Empty when it may be reachable, or when no
+// Wayland display is named.
+std::string waylandUnreachable() {
+  const std::string name = envOr("WAYLAND_DISPLAY");
+  if (name.empty()) return "";
+  std::string path = name;
+  if (!name.starts_with('/')) {
+    const std::string dir = envOr("XDG_RUNTIME_DIR");
+    if (!dir.starts_with('/')) {
+      return "Wayland display \"" + name + "\" is looked for in XDG_RUNTIME_DIR, which is " +
+             (dir.empty() ? "not set" : "not an absolute path");
+    }
+    path = dir + "/" + name;
+  }
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
+    return "cannot connect to Wayland display \"" + path + "\"";
+  }
+  return "";
 }
 
-Failure<> noDisplay() {
+// With no display to reach, SDL quietly falls back to drivers that show nothing, and trying
+// Wayland with no compositor prints complaints of its own. So unless the user chose a driver,
+// only a desktop's drivers are tried, Wayland only when its display is there, and a driver
+// that shows nothing means no display. Gives why Wayland was left out, if it was.
+std::string chooseDrivers() {
+  if (userChoseDriver()) return "";
+  const std::string wayland = waylandUnreachable();
+  const bool tryWayland = !envOr("WAYLAND_DISPLAY").empty() && wayland.empty();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, tryWayland ? "x11,wayland" : "x11");
+  return wayland;
+}
+
+// Why no display could be opened: the X display's reason, and Wayland's when one was named.
+Failure<> noDisplay(const std::string& wayland) {
   const char* display = std::getenv("DISPLAY");
+  std::string why = "open window: no display could be opened: ";
   if (display == nullptr || *display == 0) {
-    return Fail("open window: no display could be opened: DISPLAY is not set");
+    why += "DISPLAY is not set";
+  } else {
+    why += std::string("cannot connect to X display \"") + display + "\"";
   }
-  return Fail(
-      std::string("open window: no display could be opened: cannot connect to X display \"") +
-      display + "\"");
+  if (!wayland.empty()) why += "; " + wayland;
+  return Fail(std::move(why));
 }
 
 bool showsNothing(const char* driver) {
@@ -215,10 +246,14 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // The window surface goes to the window as it is, not through a GL texture, unless
   // SDL_FRAMEBUFFER_ACCELERATION says otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  chooseDrivers();
+  std::string wayland = chooseDrivers();
   SdlSession sdl;
   if (!userChoseDriver() && (!sdl.ok || showsNothing(SDL_GetCurrentVideoDriver()))) {
-    return noDisplay();
+    // Wayland was tried, after X, and did not answer either.
+    if (wayland.empty() && !envOr("WAYLAND_DISPLAY").empty()) {
+      wayland = "cannot connect to Wayland display \"" + envOr("WAYLAND_DISPLAY") + "\"";
+    }
+    return noDisplay(wayland);
   }
   if (!sdl.ok) return sdlFail("open window: initialise video");
 

@@ -2,8 +2,13 @@
 // picture against the game's own drawing rendered here, its keys, and how it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "lib/config.h"
@@ -95,20 +100,57 @@ TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {
   }
 }
 
+// A socket where a Wayland compositor would listen, with none behind it.
+struct DeadWaylandSocket {
+  std::string dir = std::filesystem::temp_directory_path() / "pomalune-wayland-XXXXXX";
+  DeadWaylandSocket() {
+    if (mkdtemp(dir.data()) == nullptr) return;
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s/wayland-0", dir.c_str());
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    close(s);
+  }
+  ~DeadWaylandSocket() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
+  const DeadWaylandSocket dead;
+  const std::string noDisplay = "open window: no display could be opened: ";
   struct Case {
-    const char* display;  // "" leaves DISPLAY unset
-    const char* message;
+    const char* name;
+    std::vector<std::string> env;  // on top of DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR unset
+    std::string message;
   };
-  for (const Case c : {Case{"", "open window: no display could be opened: DISPLAY is not set"},
-                       Case{":9999",
-                            "open window: no display could be opened: cannot connect to X display "
-                            "\":9999\""}}) {
-    SCOPED_TRACE(c.display);
-    const std::vector<std::string> env =
-        *c.display
-            ? std::vector<std::string>{std::string("DISPLAY=") + c.display, "WAYLAND_DISPLAY"}
-            : std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"};
+  const Case cases[] = {
+      {"no DISPLAY", {}, noDisplay + "DISPLAY is not set"},
+      {"no X server", {"DISPLAY=:9999"}, noDisplay + "cannot connect to X display \":9999\""},
+      // A forged second line and a terminal escape stay inside the one line.
+      {"DISPLAY with a line feed and an escape",
+       {"DISPLAY=evil\n2099/01/01 00:00:00 forged line\x1b[31m"},
+       noDisplay +
+           "cannot connect to X display \"evil\\n2099/01/01 00:00:00 forged line\\x1b[31m\""},
+      // Wayland's library would say so in a line of its own.
+      {"Wayland without its runtime directory",
+       {"WAYLAND_DISPLAY=wayland-0"},
+       noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" is looked for in "
+                   "XDG_RUNTIME_DIR, which is not set"},
+      {"no Wayland socket",
+       {"DISPLAY=:9999", "WAYLAND_DISPLAY=/nonexistent/wayland-0"},
+       noDisplay + "cannot connect to X display \":9999\"; cannot connect to Wayland display "
+                   "\"/nonexistent/wayland-0\""},
+      {"no compositor behind the Wayland socket",
+       {"XDG_RUNTIME_DIR=" + dead.dir, "WAYLAND_DISPLAY=wayland-0"},
+       noDisplay + "DISPLAY is not set; cannot connect to Wayland display \"wayland-0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+    env.insert(env.end(), c.env.begin(), c.env.end());
     const Output o = xtest::Run({POMALUNE_BINARY}, env, 20);
     EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
     EXPECT_EQ(o.out, "");
