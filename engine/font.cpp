@@ -11,6 +11,12 @@ namespace engine {
 
 namespace {
 
+double RoundTo64th(double px) {
+  return std::round(px * 64.0) / 64.0;
+}
+
+}  // namespace
+
 std::string FreeTypeMessage(FT_Error code) {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
@@ -29,12 +35,6 @@ std::string FreeTypeMessage(FT_Error code) {
   }
   return "FreeType error " + std::to_string(code);
 }
-
-double RoundTo64th(double px) {
-  return std::round(px * 64.0) / 64.0;
-}
-
-}  // namespace
 
 FontData::~FontData() {
   if (face != nullptr) FT_Done_Face(face);

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -20,5 +21,8 @@ struct FontData {
   FontData& operator=(const FontData&) = delete;
   ~FontData();
 };
+
+// FreeType's own words for an error code.
+std::string FreeTypeMessage(FT_Error code);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,38 @@ struct GlyphCache {
 
 std::shared_ptr<GlyphCache> NewGlyphCache() {
   return std::make_shared<GlyphCache>();
+}
+
+Status CheckFace(const Face& face) {
+  if (!face.Valid()) return Fail("no font");
+  const FontData& font = *face.Source().data;
+  FT_Face ft = font.face;
+  const FT_BBox bounds = ft->bbox;  // the font's own bounds of all its glyphs, in font units
+  for (char c = ' '; c <= '~'; ++c) {
+    const std::string which = std::string("the glyph of '") + c + "'";
+    const FT_UInt index = FT_Get_Char_Index(ft, static_cast<unsigned char>(c));
+    if (index == 0) return Fail(std::string("no glyph for '") + c + "'");
+    if (FT_Error e =
+            FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
+      return Fail(which + " does not load: " + FreeTypeMessage(e));
+    }
+    if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return Fail(which + " is not an outline");
+    if (c == ' ') continue;  // the one character without ink
+    FT_BBox box;
+    FT_Outline_Get_CBox(&ft->glyph->outline, &box);
+    if (ft->glyph->outline.n_points == 0) return Fail(which + " is empty");
+    if (box.xMin < bounds.xMin || box.yMin < bounds.yMin || box.xMax > bounds.xMax ||
+        box.yMax > bounds.yMax) {
+      return Fail(which + " reaches outside the font's bounds");
+    }
+    auto [it, fresh] = face.Cache().glyphs.try_emplace(GlyphKey(index, 0));
+    if (fresh) it->second = Rasterise(font, face.Size(), index, 0);
+    const std::vector<std::uint8_t>& ink = it->second.coverage;
+    if (std::all_of(ink.begin(), ink.end(), [](std::uint8_t v) { return v == 0; })) {
+      return Fail(which + " draws nothing");
+    }
+  }
+  return {};
 }
 
 std::size_t CachedGlyphs(const Face& face) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/error.h"
 #include "engine/font.h"
 #include "engine/image.h"
 
@@ -16,6 +17,12 @@ namespace engine {
 // line `lineSpacing` below the last one, and bytes that are not UTF-8 draw as U+FFFD.
 void DrawText(Image& dst, std::string_view text, const Face& face, double x, double y, Rgba c,
               double lineSpacing = 0);
+
+// Whether the face can draw every character the game's texts may hold, printable ASCII: each
+// is in the font, its glyph loads, and each but the space has an outline inside the font's
+// bounds that inks some pixel. A font that parses can still be damaged past that, and would
+// draw its texts blank or as noise. The glyphs stay in the face's cache.
+Status CheckFace(const Face& face);
 
 // How many glyph bitmaps the face's cache holds: one per glyph and 1/64-pixel pen offset.
 std::size_t CachedGlyphs(const Face& face);

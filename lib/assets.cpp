@@ -8,6 +8,7 @@
 #include "engine/builtin_font.h"
 #include "engine/bundle.h"
 #include "engine/png.h"
+#include "engine/text.h"
 
 namespace pomalune {
 
@@ -43,6 +44,10 @@ engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
 
   Assets a;
   a.HudFont = engine::Face(std::move(*src), hudFontSize);
+  // A font can parse and still be damaged past drawing its texts.
+  if (engine::Status drawable = engine::CheckFace(a.HudFont); !drawable) {
+    return engine::Wrap("load font: ", std::move(drawable.error()));
+  }
   auto bg = loadImage(assetsFS, "assets/background.png");
   if (!bg) return engine::Unexpected(std::move(bg.error()));
   a.Bg = std::move(*bg);

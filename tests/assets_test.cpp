@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/builtin_font.h"
@@ -202,6 +207,70 @@ TEST(LoadAssets, DamagedFontDataFailsBeforeAnyFileIsOpened) {
     EXPECT_TRUE(e.message.starts_with("load font: ")) << e.message;
     ASSERT_NE(e.cause, nullptr);
     EXPECT_EQ(e.message, "load font: " + e.cause->message);
+    EXPECT_EQ(fs.TotalAttempts(), 0);
+  }
+}
+
+// The offset and length of the table `tag` in TrueType data, from its table directory.
+std::pair<std::size_t, std::size_t> fontTable(const std::vector<std::uint8_t>& font,
+                                              std::string_view tag) {
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::size_t>(font[at]) << 24 | font[at + 1] << 16 | font[at + 2] << 8 |
+           font[at + 3];
+  };
+  const std::size_t tables = static_cast<std::size_t>(font[4] << 8 | font[5]);
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    if (std::string_view(reinterpret_cast<const char*>(&font[entry]), 4) == tag) {
+      return {u32(entry + 8), u32(entry + 12)};
+    }
+  }
+  ADD_FAILURE() << "no table " << tag;
+  return {0, 0};
+}
+
+// Fonts that parse but cannot draw the game's texts: the load fails as for a font that does not
+// parse, before any picture is opened.
+TEST(LoadAssets, AFontThatParsesButCannotDrawFailsBeforeAnyFileIsOpened) {
+  const std::span<const std::uint8_t> builtIn = engine::BuiltInFont();
+  const std::vector<std::uint8_t> real(builtIn.begin(), builtIn.end());
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"the first half of the file", [](auto& f) { f.resize(f.size() / 2); }},
+      {"glyf scrambled",
+       [](auto& f) {
+         const auto [at, n] = fontTable(f, "glyf");
+         std::mt19937 noise(0x6c79);
+         for (std::size_t i = at; i < at + n; ++i) f[i] = static_cast<std::uint8_t>(noise());
+       }},
+      {"loca filled with 0xFF",
+       [](auto& f) {
+         const auto [at, n] = fontTable(f, "loca");
+         std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(at), n, 0xff);
+       }},
+      // The head table's bounds, shrunk to a point: every glyph reaches outside them.
+      {"bounds of nothing",
+       [](auto& f) {
+         const auto [at, n] = fontTable(f, "head");
+         std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(at) + 36, 8, 0);
+       }},
+  };
+  SmallBundle b;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> font = real;
+    c.damage(font);
+    ASSERT_TRUE(engine::ParseFont(font).has_value()) << "the damaged font still parses";
+    CountingFS fs(b.fs);
+    auto a = LoadAssets(fs, font);
+    ASSERT_FALSE(a.has_value());
+    const engine::Error& e = a.error();
+    ASSERT_NE(e.cause, nullptr);
+    EXPECT_EQ(e.message, "load font: " + e.cause->message);
+    EXPECT_FALSE(e.cause->message.empty());
     EXPECT_EQ(fs.TotalAttempts(), 0);
   }
 }

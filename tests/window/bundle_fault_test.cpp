@@ -1,6 +1,6 @@
-// The game built with a broken asset bundle (broken_bundle_builds.sh): it stops with one
-// log line naming the broken picture and status 1, before it opens any window or even looks for
-// a display.
+// The game built with a broken asset bundle or a damaged font (broken_bundle_builds.sh): it
+// stops with one log line naming the broken picture or the font and status 1, before it opens
+// any window or even looks for a display.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,7 @@ constexpr Case Broken[] = {
     {"missing-picture", "open assets/rabbit_f2.png: open assets/rabbit_f2.png: file does not exist",
      true},
     {"not-png", "decode assets/scooter.png: ", false},
+    {"damaged-font", "load font: ", false},
 };
 
 std::string binary(const Case& c) {
