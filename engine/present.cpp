@@ -144,7 +144,11 @@ class Renderer final : public Presenter {
     SDL_GetRendererOutputSize(r, &dw, &dh);
     const Fit fit = FitScreen(dw, dh, logicalW_, logicalH_);
     SDL_Texture* big = fit.filter == Filter::Sharp ? enlargedCopy(fit.multiple) : nullptr;
-    if (big != nullptr) enlarge(big, enlargeAll_ ? std::span(&all, 1) : updated);
+    if (big != nullptr) {
+      enlarge(big, enlargeAll_ ? std::span(&all, 1) : updated);
+    } else {
+      enlargeAll_ = true;  // the copy, kept or not, missed these changes
+    }
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
