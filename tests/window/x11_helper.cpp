@@ -7,11 +7,13 @@
 //                                with XGetImage: no grab, so a dead window cannot block the
 //                                display; fails unless the window is shown wholly on screen
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
+//   x11_helper destroy WINDOW    destroys the window, as a hostile or broken client may
 //   x11_helper class WINDOW      prints the window's WM_CLASS as "name class"
 //   x11_helper set-dpi DPI       sets the root window's resources to "Xft.dpi: DPI"
 //   x11_helper unfocus WINDOW    takes the keyboard focus away from every window
-//   x11_helper watch root        prints "watching", then "created WINDOW" for every top-level
-//                                window made on the display from then on, until killed
+//   x11_helper watch root        prints "watching", then "created WINDOW" and "mapped WINDOW"
+//                                for every top-level window made and shown on the display
+//                                from then on, until killed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,6 +91,12 @@ int closeWindow(Display* d, Window w) {
   return 0;
 }
 
+int destroy(Display* d, Window w) {
+  XDestroyWindow(d, w);
+  XSync(d, False);
+  return 0;
+}
+
 int printClass(Display* d, Window w) {
   XClassHint hint{};
   if (XGetClassHint(d, w, &hint) == 0) return 1;
@@ -121,8 +129,8 @@ int watchCreations(Display* d) {
   for (;;) {
     XEvent e{};
     XNextEvent(d, &e);
-    if (e.type != CreateNotify) continue;
-    std::printf("created 0x%lx\n", e.xcreatewindow.window);
+    if (e.type == CreateNotify) std::printf("created 0x%lx\n", e.xcreatewindow.window);
+    if (e.type == MapNotify) std::printf("mapped 0x%lx\n", e.xmap.window);
     std::fflush(stdout);
   }
 }
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
   const bool capturing = argc == 4 && std::strcmp(argv[1], "capture") == 0;
   if (argc != 3 && !capturing) {
     std::fprintf(stderr,
-                 "usage: x11_helper capture WINDOW FILE | close|class|unfocus WINDOW | "
+                 "usage: x11_helper capture WINDOW FILE | close|destroy|class|unfocus WINDOW | "
                  "set-dpi DPI | watch root\n");
     return 2;
   }
@@ -147,6 +155,7 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (capturing) rc = capture(d, w, argv[3]);
   if (std::strcmp(argv[1], "close") == 0) rc = closeWindow(d, w);
+  if (std::strcmp(argv[1], "destroy") == 0) rc = destroy(d, w);
   if (std::strcmp(argv[1], "class") == 0) rc = printClass(d, w);
   if (std::strcmp(argv[1], "set-dpi") == 0) rc = setDpi(d, argv[2]);
   if (std::strcmp(argv[1], "unfocus") == 0) rc = unfocus(d);

@@ -1,0 +1,214 @@
+// How the window presents, on both of its paths, under an Xvfb of each test's own: the window
+// surface rescaled on the CPU (what a machine without a GPU gets, as Xvfb is) and SDL's GL
+// renderer (forced with SDL_RENDER_DRIVER, here on Mesa's software rasteriser). The pictures
+// against a model of the filters, a scripted game whose every step shows what drawing it whole
+// would, one window shown once, a GL driver that does not load, and a window destroyed under
+// the game.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/rescale.h"
+#include "lib/config.h"
+#include "tests/filter_model.h"
+#include "tests/window/game_session.h"
+#include "tests/window/probe_picture.h"
+#include "tests/window/session_script.h"
+
+namespace {
+
+using namespace xtest;
+using engine::Image;
+
+struct Path {
+  const char* name;
+  std::vector<std::string> env;
+};
+const Path paths[] = {{"window surface", {}}, {"GL renderer", {"SDL_RENDER_DRIVER=opengl"}}};
+
+// Whether `done` comes true within `seconds`, asked every tenth of a second.
+bool Within(double seconds, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (done()) return true;
+    Pause(0.1);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// A capture that a second one a moment later repeats: a frame that stays.
+std::function<bool(const Image&)> steady(const WindowSession& s) {
+  return [&s](const Image& img) {
+    Pause(0.2);
+    const Image again = s.x.Capture(s.Window());
+    return again.w == img.w && again.h == img.h && again.pixels == img.pixels;
+  };
+}
+
+TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnBothPaths) {
+  Image screen = engine::NewImage(probe::ScreenW, probe::ScreenH);
+  probe::Paint(screen, 2);
+  struct Size {
+    int w, h;
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    WindowSession p("Probe", {POMALUNE_PROBE}, path.env, "2600x1900x24");
+    ASSERT_NE(p.Window(), "");
+    // Below 1, whole, and between whole scales (the sharp filter), with and without bars.
+    for (const Size s : {Size{900, 672}, Size{1500, 1120}, Size{1200, 896}, Size{2400, 1792},
+                         Size{1800, 1344}, Size{1000, 1100}, Size{2500, 1792}}) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+      const Image got = p.CaptureAt(s.w, s.h, steady(p));
+      ASSERT_EQ(got.w, s.w);
+      std::string where;
+      EXPECT_EQ(filter_model::Mismatches(got, filter_model::Window(screen, s.w, s.h), 1, &where), 0)
+          << where;
+    }
+  }
+}
+
+// The session script's game drawn whole at each step, as the window shows it: rescaled whole
+// by the rescaler (the window surface's own arithmetic), or by the model of the filter.
+struct Replay {
+  Headless h;
+  engine::Keyboard keys;
+  std::size_t played = 0;
+
+  Replay() { session::Begin(); }
+  void Next() { session::Play(h.game, keys, session::Script()[played++]); }
+  Image Window(int width, int height, bool model) {
+    Image s = engine::NewImage(pomalune::ScreenW, pomalune::ScreenH);
+    h.game.Draw(s);
+    if (model) return filter_model::Window(s, width, height);
+    Image out = engine::NewImage(width, height);
+    engine::Rescaler r;
+    r.Fit(s.w, s.h, width, height);
+    r.DrawWhole(s, {out.pixels.data(), width, height, width * 4, {}});
+    return out;
+  }
+};
+
+TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
+  constexpr int W = 1500, H = 1120;  // a scale of 1.25, enlarged to 2 and reduced
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    const bool gl = !path.env.empty();
+    WindowSession s("Session", {POMALUNE_SESSION}, path.env);
+    ASSERT_NE(s.Window(), "");
+    Replay replay;
+    Image want = replay.Window(W, H, gl);
+    // The surface's picture is the rescaler's to the bit; GL's rounds within 1 of the model.
+    const int tolerance = gl ? 1 : 0;
+    const auto shows = [&](const Image& img) {
+      return filter_model::Mismatches(img, want, tolerance) == 0;
+    };
+    ASSERT_EQ(s.CaptureAt(W, H, shows).w, W) << "the title screen";
+    std::vector<pomalune::State> states;
+    while (replay.played < session::Script().size()) {
+      s.game.Signal(SIGUSR1);
+      replay.Next();
+      want = replay.Window(W, H, gl);
+      states.push_back(replay.h.game.state);
+      // Drawn in part, the step must come to the whole picture and stay there.
+      Image last;
+      const bool shown = Within(20, [&] {
+        last = s.x.Capture(s.Window());
+        return shows(last);
+      });
+      std::string where;
+      ASSERT_TRUE(shown) << "step " << replay.played << ": "
+                         << filter_model::Mismatches(last, want, tolerance, &where)
+                         << " pixels differ:" << where;
+      Pause(0.1);
+      ASSERT_TRUE(shows(s.x.Capture(s.Window()))) << "step " << replay.played << " changed";
+    }
+    // The script went through play and a game over into a new game.
+    EXPECT_EQ(states[4], pomalune::StatePlay);
+    EXPECT_EQ(states[15], pomalune::StateOver);
+    EXPECT_EQ(states.back(), pomalune::StatePlay);
+    EXPECT_EQ(s.Close(), 0);
+    EXPECT_EQ(s.game.Wait(10), 0);
+    EXPECT_EQ(s.game.Stderr(), "");
+  }
+}
+
+TEST(Present, TheGameMakesOneWindowAndShowsItOnce) {
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    Xvfb x;
+    Child watch({POMALUNE_X11_HELPER, "watch", "root"}, {x.EnvDisplay()});
+    ASSERT_TRUE(Within(10, [&] { return watch.Stdout() == "watching\n"; }));
+    std::vector<std::string> env = path.env;
+    env.push_back(x.EnvDisplay());
+    Child game({POMALUNE_BINARY}, env);
+    const std::string window = x.FindWindow("Pomalune");
+    ASSERT_NE(window, "");
+    Pause(1);
+    EXPECT_EQ(x.Run({POMALUNE_X11_HELPER, "close", window}).status, 0);
+    EXPECT_EQ(game.Wait(10), 0);
+    // GL may make a window of its own to ask the server with, but never shows it.
+    std::istringstream lines(watch.Stdout());
+    std::vector<std::string> mapped;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("mapped ")) mapped.push_back(line.substr(7));
+    }
+    ASSERT_EQ(mapped.size(), 1u) << watch.Stdout();
+    EXPECT_EQ(std::stoul(mapped[0], nullptr, 16), std::stoul(window, nullptr, 0));
+  }
+}
+
+TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
+  Headless h;
+  const Image want = h.Screen();
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    std::vector<std::string> env = path.env;
+    env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
+    Pomalune p(env);
+    ASSERT_NE(p.Window(), "");
+    const Image capture = p.CaptureScreen();
+    ASSERT_EQ(capture.w, pomalune::ScreenW);
+    int wrong = 0;
+    for (int y = 0; y < capture.h; ++y) {
+      for (int x = 0; x < capture.w; ++x) {
+        wrong += !onLcd(x, y) && !(capture.At(x, y) == want.At(x, y));
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(p.game.Wait(10), 0);
+    EXPECT_EQ(p.game.Stdout(), "");
+    // Mesa says what it could not load; nothing else is written.
+    std::istringstream lines(p.game.Stderr());
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(line.starts_with("libGL error: ")) << line;
+    }
+  }
+}
+
+TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    Pomalune p(path.env);
+    const std::string window = p.Window();
+    ASSERT_NE(window, "");
+    p.Start();
+    Pause(0.5);
+    EXPECT_EQ(p.x.Run({POMALUNE_X11_HELPER, "destroy", window}).status, 0);
+    EXPECT_EQ(p.game.Wait(10), 1);
+    EXPECT_EQ(p.game.Stdout(), "");
+    std::string message;
+    ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+    // It names the request that the server refused.
+    EXPECT_TRUE(message.starts_with("display error: ")) << message;
+    EXPECT_NE(message.find(" failed: BadWindow"), std::string::npos) << message;
+  }
+}
+
+}  // namespace

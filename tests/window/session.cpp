@@ -1,0 +1,56 @@
+// The shipped game in a real window, played to the session script (session_script.h) instead
+// of the keyboard: frozen between steps, one step on each SIGUSR1, drawn every frame.
+//   window_session
+#include <csignal>
+#include <cstdio>
+
+#include "engine/bundle.h"
+#include "engine/window.h"
+#include "lib/assets.h"
+#include "lib/game.h"
+#include "tests/window/session_script.h"
+
+namespace {
+
+volatile std::sig_atomic_t asked = 0;  // steps asked for
+
+void askStep(int) {
+  asked = asked + 1;
+}
+
+}  // namespace
+
+int main() {
+  const engine::MemoryFS fs = engine::BuiltInAssets();
+  auto assets = pomalune::LoadAssets(fs);
+  if (!assets) {
+    std::fprintf(stderr, "%s\n", assets.error().message.c_str());
+    return 1;
+  }
+  pomalune::Game game = pomalune::NewGame(*assets);
+  session::Begin();
+  std::signal(SIGUSR1, askStep);
+  engine::Keyboard keys;  // the script's, not the window's
+  std::size_t played = 0;
+  const engine::GameCallbacks callbacks{
+      .update = [&](const engine::Keyboard&) -> engine::Status {
+        const auto& steps = session::Script();
+        while (played < static_cast<std::size_t>(asked) && played < steps.size()) {
+          session::Play(game, keys, steps[played++]);
+        }
+        return {};
+      },
+      .draw = [&](engine::Image& screen) { game.Draw(screen); },
+      .layout = [&](int w, int h) { return game.Layout(w, h); },
+  };
+  engine::WindowSettings window;
+  window.width = 450;
+  window.height = 336;
+  window.title = "Session";
+  window.resizable = true;
+  if (auto ran = engine::RunGame(callbacks, window); !ran) {
+    std::fprintf(stderr, "%s\n", ran.error().message.c_str());
+    return 1;
+  }
+  return 0;
+}
