@@ -121,7 +121,7 @@ TEST(DrawImage, ClipsAtEveryEdgeAndMovesFractionalEdgesToWholePixels) {
   };
   const Case cases[] = {
       {1, -2, -3, {0, 0, 7, 6}},        // hangs off the top-left
-      {1, 5, 6, 5, 6, 9, 9},            // off the bottom-right
+      {1, 5, 6, {5, 6, 9, 9}},          // off the bottom-right
       {2, 0.5, 0.49, {1, 0, 9, 9}},     // a half goes up: 0.5 starts at column 1
       {1, 84.5 - 80, 0, {5, 0, 9, 9}},  // an edge at 4.5 starts at column 5
   };

@@ -1,0 +1,22 @@
+# The game as a web page. The site is a plain folder, build/web/site/: index.html with the
+# game's script and its WebAssembly beside it, nothing else fetched at run time.
+
+# Link options of every program that runs in a page: it grows its memory as it needs, and it
+# reads no files, so it carries no file system.
+set(POMALUNE_PAGE_LINK_OPTIONS
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
+  -sINITIAL_MEMORY=33554432)
+
+# Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
+# loads DIR/pomalune.wasm.
+function(pomalune_web_site target dir)
+  target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
+            ${dir}/index.html
+    VERBATIM)
+endfunction()
+
+set(POMALUNE_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+pomalune_web_site(pomalune ${POMALUNE_SITE_DIR})
