@@ -7,45 +7,48 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "engine/compose.h"
 #include "engine/display_loss.h"
 #include "engine/fit.h"
 #include "engine/key_codes.h"
+#include "engine/rescale.h"
 #include "engine/scheduler.h"
 #include "engine/window.h"
 
+// clang-format off
 // The page's side. The canvas is Module.canvas, else the page's first canvas; its size in
 // device pixels is watched as the layout gives it, so that one canvas pixel is one pixel of
-// the display.
+// the display. The device-pixel box is exact where the CSS box times the ratio is fractional;
+// it is taken where the two agree (an emulated ratio may leave it at the CSS size).
 EM_JS(void, pageStart, (), {
   var canvas = Module["canvas"] || document.querySelector("canvas");
   Module["canvas"] = canvas;
   Module.screenContext = canvas.getContext("2d", {alpha : false});
-  var measure = function() {
+  var measure = function(exact) {
     var box = canvas.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
-    return [ Math.round(box.width * ratio), Math.round(box.height * ratio) ];
+    var w = box.width * ratio, h = box.height * ratio;
+    if (exact && Math.abs(exact[0] - w) < 1 && Math.abs(exact[1] - h) < 1) return exact;
+    return [ Math.round(w), Math.round(h) ];
   };
-  Module.deviceSize = measure();
-  if (typeof ResizeObserver === "function") {
+  Module.deviceSize = measure(null);
+  if (typeof ResizeObserver == "function") {
     var watch = new ResizeObserver(function(entries) {
-      var e = entries[entries.length - 1];
-      var d = e.devicePixelContentBoxSize;
-      Module.deviceSize = d && d.length ? [ d[0].inlineSize, d[0].blockSize ] : measure();
+      var d = entries[entries.length - 1].devicePixelContentBoxSize;
+      Module.deviceSize = measure(d && d.length ? [ d[0].inlineSize, d[0].blockSize ] : null);
     });
     try {
       watch.observe(canvas, {box : "device-pixel-content-box"});
     } catch (err) {
       watch.observe(canvas);
     }
-  } else {
-    window.addEventListener("resize", function() { Module.deviceSize = measure(); });
   }
+  window.addEventListener("resize", function() { Module.deviceSize = measure(null); });
   canvas.focus();
 });
 
@@ -59,20 +62,18 @@ EM_JS(void, pageSizes, (int* deviceW, int* deviceH, int* cssW, int* cssH), {
   HEAP32[cssH >> 2] = Math.round(box.height);
 });
 
-// Resizes the canvas, which also clears it, and paints it black.
-EM_JS(void, pageClear, (int w, int h), {
+// Gives the canvas the size `w` x `h`, unless it has it already: a new size clears it.
+EM_JS(void, pageResize, (int w, int h), {
   var canvas = Module["canvas"];
   if (canvas.width != w) canvas.width = w;
   if (canvas.height != h) canvas.height = h;
-  var ctx = Module.screenContext;
-  ctx.fillStyle = "#000";
-  ctx.fillRect(0, 0, w, h);
 });
 
-// `w` x `h` RGBA pixels at `data`, put at (x, y) of the canvas.
-EM_JS(void, pagePut, (const void* data, int w, int h, int x, int y), {
-  var pixels = new Uint8ClampedArray(HEAPU8.buffer, data, w * h * 4);
-  Module.screenContext.putImageData(new ImageData(pixels, w, h), x, y);
+// Puts the rectangle (x, y, w, h) of the `pictureW` x `pictureH` RGBA picture at `data` at the
+// same place of the canvas.
+EM_JS(void, pagePut, (const void* data, int pictureW, int pictureH, int x, int y, int w, int h), {
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, data, pictureW * pictureH * 4);
+  Module.screenContext.putImageData(new ImageData(pixels, pictureW, pictureH), 0, 0, x, y, w, h);
 });
 
 // What the page's own scripts may watch: the ticks and frames so far, and the moment of the
@@ -82,6 +83,7 @@ EM_JS(void, pageCount, (int ticks, int frames), {
   Module.frames = (Module.frames || 0) + frames;
   if (Module.frames == frames && frames > 0 && performance.mark) performance.mark("first-frame");
 });
+// clang-format on
 
 namespace engine {
 
@@ -93,43 +95,19 @@ struct Page {
   Keyboard keys;
   TickScheduler ticks{1'000'000};  // the clock counts microseconds
   Compositor screen;
-  Size logical;
-  int deviceW = 0, deviceH = 0;
-  Fit fit;
-  std::vector<Rgba> scaled;  // one rectangle's device pixels on its way to the canvas
-};
+  Rescaler rescaler;
+  // The canvas's pixels as last put, one device pixel each.
+  std::vector<std::uint32_t> canvas;
+  int canvasW = 0, canvasH = 0;
 
-// The device pixels that the logical rectangle `r` of `screen` covers under `fit`, into `out`
-// row by row and opaque (the screen over black); the device rectangle they fill.
-PixelRect ScaleRect(const Image& screen, const Fit& fit, PixelRect r, std::vector<Rgba>& out) {
-  const double sx = static_cast<double>(fit.w) / screen.w;
-  const double sy = static_cast<double>(fit.h) / screen.h;
-  const PixelRect d{
-      fit.x + std::max(0, static_cast<int>(std::floor(r.x0 * sx))),
-      fit.y + std::max(0, static_cast<int>(std::floor(r.y0 * sy))),
-      fit.x + std::min(fit.w, static_cast<int>(std::ceil(r.x1 * sx))),
-      fit.y + std::min(fit.h, static_cast<int>(std::ceil(r.y1 * sy))),
-  };
-  out.resize(static_cast<std::size_t>(d.Area()));
-  std::size_t i = 0;
-  for (int y = d.y0; y < d.y1; ++y) {
-    const int v = std::min(screen.h - 1, static_cast<int>((y - fit.y + 0.5) / sy));
-    for (int x = d.x0; x < d.x1; ++x) {
-      const int u = std::min(screen.w - 1, static_cast<int>((x - fit.x + 0.5) / sx));
-      Rgba c = screen.At(u, v);
-      c.a = 255;
-      out[i++] = c;
-    }
+  Picture picture() { return {canvas.data(), canvasW, canvasH, canvasW * 4, PixelLayout{}}; }
+  void put(const PixelRect& r) {
+    pagePut(canvas.data(), canvasW, canvasH, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   }
-  return d;
-}
+};
 
 std::uint64_t nowMicroseconds() {
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-}
-
-bool sameFit(const Fit& a, const Fit& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.scale == b.scale;
 }
 
 // Ends the loop: nothing else runs, and the page shows the reason (standard error).
@@ -148,25 +126,25 @@ void frame(void* arg) {
 
   int deviceW = 0, deviceH = 0, cssW = 0, cssH = 0;
   pageSizes(&deviceW, &deviceH, &cssW, &cssH);
-  Size want = p.game.layout(cssW, cssH);
-  want.w = std::max(1, want.w);
-  want.h = std::max(1, want.h);
-  const Fit fit = FitScreen(deviceW, deviceH, want.w, want.h);
-  const bool resized = deviceW != p.deviceW || deviceH != p.deviceH ||
-                       want.w != p.logical.w || want.h != p.logical.h || !sameFit(fit, p.fit);
-  if (resized) {
-    p.deviceW = deviceW;
-    p.deviceH = deviceH;
-    p.logical = want;
-    p.fit = fit;
-    pageClear(deviceW, deviceH);
-    p.screen.Forget();
-  }
+  const Size logical = p.game.layout(cssW, cssH);
+  const int w = std::max(1, logical.w), h = std::max(1, logical.h);
+  Image& screen = p.screen.BeginFrame(w, h);
+  p.game.draw(screen);
+  const std::span<const PixelRect> changed = p.screen.EndFrame();
+  if (deviceW <= 0 || deviceH <= 0) return pageCount(due, 1);
 
-  p.game.draw(p.screen.BeginFrame(p.logical.w, p.logical.h));
-  for (const PixelRect& r : p.screen.EndFrame()) {
-    const PixelRect out = ScaleRect(p.screen.Screen(), p.fit, r, p.scaled);
-    if (!out.Empty()) pagePut(p.scaled.data(), out.x1 - out.x0, out.y1 - out.y0, out.x0, out.y0);
+  // A new fit or canvas size paints the canvas whole, bars and all; otherwise only the
+  // canvas pixels that the screen's changes reach are painted again.
+  const bool refit = p.rescaler.Fit(w, h, deviceW, deviceH);
+  if (refit || deviceW != p.canvasW || deviceH != p.canvasH) {
+    p.canvasW = deviceW;
+    p.canvasH = deviceH;
+    p.canvas.assign(static_cast<std::size_t>(deviceW) * deviceH, 0);
+    pageResize(deviceW, deviceH);
+    p.rescaler.DrawWhole(p.screen.Screen(), p.picture());
+    p.put({0, 0, deviceW, deviceH});
+  } else {
+    for (const PixelRect& r : p.rescaler.Draw(p.screen.Screen(), changed, p.picture())) p.put(r);
   }
   pageCount(due, 1);
 }

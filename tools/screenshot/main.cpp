@@ -1,15 +1,20 @@
 // screenshot: plays scripted games headless and writes the title, play and game-over frames
-// as PNG files, each as the whole 1200 x 896 screen and as the bare 240 x 136 LCD.
+// as PNG files, each as the whole 1200 x 896 screen and as the bare 240 x 136 LCD; with
+// --window, also as a window of W x H device pixels shows it, fitted and filtered.
 //
 //   screenshot [--out DIR] [--seed N] [--title-frame N] [--play-ticks N] [--over-ticks N]
+//              [--window WxH]
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/bundle.h"
 #include "engine/image.h"
+#include "engine/rescale.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
@@ -26,11 +31,19 @@ struct Options {
   std::int64_t titleFrame = 10;
   std::int64_t playTicks = 298;  // two rabbits on the road
   std::int64_t overTicks = 1500;
+  int windowW = 0, windowH = 0;  // no window picture when 0
 };
 
 bool ParseNumber(std::string_view s, auto& into) {
   const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), into);
   return err == std::errc() && end == s.data() + s.size();
+}
+
+// "WxH" with both positive.
+bool ParseSize(std::string_view s, int& w, int& h) {
+  const std::size_t x = s.find('x');
+  return x != std::string_view::npos && ParseNumber(s.substr(0, x), w) &&
+         ParseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -43,18 +56,35 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                     : flag == "--title-frame" ? ParseNumber(value, o.titleFrame)
                     : flag == "--play-ticks"  ? ParseNumber(value, o.playTicks)
                     : flag == "--over-ticks"  ? ParseNumber(value, o.overTicks)
+                    : flag == "--window"      ? ParseSize(value, o.windowW, o.windowH)
                                               : false;
     if (!ok || o.titleFrame < 0 || o.playTicks < 0 || o.overTicks < 0) return false;
   }
   return true;
 }
 
-// Draws `g`'s frame and writes NAME.png (the screen) and NAME_lcd.png (the LCD).
+// `screen` as a window of w x h device pixels shows it: fitted, filtered, black around it.
+engine::Image InWindow(const engine::Image& screen, int w, int h) {
+  engine::Image window = engine::NewImage(w, h);
+  engine::Rescaler r;
+  r.Fit(screen.w, screen.h, w, h);
+  r.DrawWhole(screen, {window.pixels.data(), w, h, w * 4, engine::PixelLayout{}});
+  return window;
+}
+
+// Draws `g`'s frame and writes NAME.png (the screen) and NAME_lcd.png (the LCD), and with a
+// window size NAME_window.png.
 bool Shoot(Game g, const Options& o, const std::string& name) {
   engine::Image screen = engine::NewImage(ScreenW, ScreenH);
   g.Draw(screen);
-  for (const auto& [path, img] : {std::pair{o.out + "/" + name + ".png", &screen},
-                                  std::pair{o.out + "/" + name + "_lcd.png", &g.lcd}}) {
+  std::vector<std::pair<std::string, const engine::Image*>> files{
+      {o.out + "/" + name + ".png", &screen}, {o.out + "/" + name + "_lcd.png", &g.lcd}};
+  engine::Image window;
+  if (o.windowW > 0) {
+    window = InWindow(screen, o.windowW, o.windowH);
+    files.emplace_back(o.out + "/" + name + "_window.png", &window);
+  }
+  for (const auto& [path, img] : files) {
     if (auto done = tools::WritePng(path, *img); !done) {
       std::fprintf(stderr, "screenshot: %s\n", done.error().message.c_str());
       return false;
@@ -71,7 +101,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: screenshot [--out DIR] [--seed N] [--title-frame N] [--play-ticks N] "
-                 "[--over-ticks N]\n");
+                 "[--over-ticks N] [--window WxH]\n");
     return 2;
   }
   const engine::MemoryFS bundle = engine::BuiltInAssets();

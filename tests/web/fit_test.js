@@ -1,0 +1,38 @@
+// The title held still, fitted into viewports of three shapes and at two device pixel ratios:
+// every device pixel, bars included, as the native game's window of that size shows it, with
+// the filter its scale calls for.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness");
+
+const cases = [
+  // width x height in CSS pixels, device pixels per CSS pixel, and what the fit comes to.
+  { width: 1200, height: 896, dpr: 1, shows: "the screen pixel for pixel" },
+  { width: 1000, height: 600, dpr: 1, shows: "bilinear below 1, bars left and right" },
+  { width: 1200, height: 1200, dpr: 1, shows: "a whole scale of 1, bars above and below" },
+  { width: 1600, height: 1000, dpr: 1, shows: "the sharp filter at 1.116" },
+  { width: 2400, height: 1792, dpr: 1, shows: "nearest at a whole scale of 2" },
+  { width: 600, height: 448, dpr: 2, shows: "the screen pixel for pixel in device pixels" },
+  { width: 1000, height: 600, dpr: 2, shows: "the sharp filter at 1.339 with bars" },
+];
+
+test("the fitted title is the native window's, device pixel for device pixel", async (t) => {
+  const site = await h.serve(h.env("POMALUNE_STILL_SITE"));
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    await site.close();
+  });
+  for (const c of cases) {
+    await t.test(`${c.width} x ${c.height} at ${c.dpr}: ${c.shows}`, async () => {
+      const page = await h.openGame(browser, site.url, c);
+      const got = await h.capture(page);
+      await page.close();
+      const want = h.nativeTitle(c.width * c.dpr, c.height * c.dpr);
+      const d = h.differences(got, want);
+      assert.strictEqual(d.count, 0, d.first.join("; "));
+    });
+  }
+});
