@@ -12,10 +12,11 @@ set(POMALUNE_PAGE_LINK_OPTIONS
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
-            ${dir}/index.html
+  add_custom_command(OUTPUT ${dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${dir}/index.html
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html
     VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html)
 endfunction()
 
 set(POMALUNE_SITE_DIR ${PROJECT_BINARY_DIR}/site)

@@ -1,0 +1,158 @@
+// The shipped page: what it is, its title screen against the native game's, playing it from
+// the keyboard, the keys the page keeps to itself, and the message when the game cannot run.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness");
+
+// Where the LCD lies on the 1200 x 896 screen (its picture changes from tick to tick), and
+// where its pixel (i, j) shows: the centre of its enlarged block.
+const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
+const lcdAt = (c, i, j) => c.at(Math.floor(331 + (i + 0.5) * 2.2375),
+                                Math.floor(250.35 + (j + 0.5) * 2.2375));
+const laneX = [40, 80, 120, 160, 200];
+
+// The lane whose scooter the capture shows, by the ink in each lane's column of the scooter's
+// rows; -1 when no lane stands out (the title screen shows a rider in every lane).
+function laneShown(c) {
+  const ink = laneX.map((x) => {
+    let n = 0;
+    for (let j = 101; j < 124; j++) {
+      for (let i = x - 5; i <= x + 5; i++) {
+        const p = lcdAt(c, i, j);
+        n += p[0] + p[1] + p[2] < 200;
+      }
+    }
+    return n;
+  });
+  const most = Math.max(...ink);
+  const others = ink.filter((n) => n !== most);
+  const lane = ink.indexOf(most);
+  return most >= 40 && others.length === 4 && others.every((n) => n * 3 < most) ? lane : -1;
+}
+
+async function waitForLane(page, lane) {
+  let last = -1;
+  for (let i = 0; i < 200 && last !== lane; i++) {
+    last = laneShown(await h.capture(page));
+    if (last !== lane) await h.moreFrames(page, 2);
+  }
+  return last;
+}
+
+// Answers the page's requests for the WebAssembly file with `fail`.
+async function failWasm(page, fail) {
+  await page.setRequestInterception(true);
+  page.on("request", (r) => (r.url().endsWith(".wasm") ? fail(r) : r.continue()));
+}
+
+test("the shipped page", async (t) => {
+  const site = await h.serve(h.env("POMALUNE_SITE"));
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    await site.close();
+  });
+
+  await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
+    const page = await h.openGame(browser, site.url);
+    const facts = await page.evaluate(() => {
+      const shown = [...document.body.querySelectorAll("*")].filter(
+          (e) => e.tagName !== "SCRIPT" && e.getClientRects().length > 0);
+      return {
+        title: document.title,
+        background: getComputedStyle(document.body).backgroundColor,
+        shown: shown.map((e) => e.id),
+        focus: document.activeElement.id,
+        scrolls: document.documentElement.scrollHeight > innerHeight,
+      };
+    });
+    await page.close();
+    assert.deepStrictEqual(facts, {
+      title: "Pomalune", background: "rgb(0, 0, 0)", shown: ["screen"], focus: "screen",
+      scrolls: false,
+    });
+  });
+
+  await t.test("at 1200 x 896 shows the native title screen outside the LCD", async () => {
+    const page = await h.openGame(browser, site.url);
+    const got = await h.capture(page);
+    await page.close();
+    const d = h.differences(got, h.nativeTitle(1200, 896), (x, y) => !onLcd(x, y));
+    assert.strictEqual(d.count, 0, d.first.join("; "));
+    assert.strictEqual(laneShown(got), -1, "a rider in every lane");
+  });
+
+  await t.test("Space starts a game; taps and a held arrow steer", async () => {
+    const page = await h.openGame(browser, site.url);
+    await page.keyboard.press("Space");
+    assert.strictEqual(await waitForLane(page, 2), 2);
+    await page.keyboard.press("ArrowLeft");
+    await h.moreFrames(page, 2);
+    await page.keyboard.press("ArrowLeft");
+    assert.strictEqual(await waitForLane(page, 0), 0);
+    // Held, the arrow repeats: from lane 0 it carries the scooter across the road.
+    await page.keyboard.down("ArrowRight");
+    assert.strictEqual(await waitForLane(page, 4), 4);
+    await page.keyboard.up("ArrowRight");
+    await page.close();
+  });
+
+  await t.test("keeps the keys that scroll or press to the game", async () => {
+    const page = await h.openGame(browser, site.url);
+    await page.evaluate(() => {
+      window.cancelled = {};
+      window.addEventListener("keydown", (e) => {
+        cancelled[(e.ctrlKey ? "Control+" : "") + e.code] = e.defaultPrevented;
+      });
+    });
+    for (const key of ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space", "Enter",
+                       "PageDown", "KeyZ", "F2"]) {
+      await page.keyboard.press(key);
+    }
+    await page.keyboard.down("Control");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.up("Control");
+    const cancelled = await page.evaluate(() => window.cancelled);
+    const scrolled = await page.evaluate(() => scrollX + scrollY);
+    await page.close();
+    assert.deepStrictEqual(cancelled, {
+      ArrowUp: true, ArrowDown: true, ArrowLeft: true, ArrowRight: true, Space: true, Enter: true,
+      PageDown: true, KeyZ: false, F2: false, "Control+ControlLeft": false,
+      "Control+ArrowLeft": false,
+    });
+    assert.strictEqual(scrolled, 0);
+  });
+
+  await t.test("says so when the game cannot run", async () => {
+    const cases = [
+      {
+        name: "no WebAssembly",
+        prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
+        says: /needs a browser with WebAssembly/,
+      },
+      {
+        name: "the WebAssembly file missing",
+        prepare: (page) => failWasm(page, (r) => r.respond({ status: 404, body: "" })),
+        says: /failed to load/,
+      },
+      {
+        name: "the network failing",
+        prepare: (page) => failWasm(page, (r) => r.abort()),
+        says: /failed to load/,
+      },
+    ];
+    for (const c of cases) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1200, height: 896 });
+      await c.prepare(page);
+      await page.goto(site.url, { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("message").hidden,
+                                 { timeout: 60000 });
+      const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
+      await page.close();
+      assert.match(text, c.says, c.name);
+    }
+  });
+});
