@@ -22,8 +22,17 @@ POMALUNE_TEST_PACKAGES=(
   "${POMALUNE_PACKAGE_PACKAGES[@]}"
 )
 
+# What the browser build needs besides (scripts/web): Debian's emscripten and tl::expected,
+# GoogleTest's sources for the WebAssembly tests, and python3 to serve the site; then
+# Chromium and npm for the browser tests. Builds of nodejs that carry npm themselves need
+# no npm package.
+POMALUNE_WEB_PACKAGES=(emscripten libexpected-dev nodejs googletest python3)
+POMALUNE_BROWSER_PACKAGES=(chromium)
+command -v npm >/dev/null || POMALUNE_BROWSER_PACKAGES+=(npm)
+
 # Everything that building every target and running every test needs (scripts/test).
-POMALUNE_PACKAGES=("${POMALUNE_RUN_PACKAGES[@]}" "${POMALUNE_TEST_PACKAGES[@]}")
+POMALUNE_PACKAGES=("${POMALUNE_RUN_PACKAGES[@]}" "${POMALUNE_TEST_PACKAGES[@]}"
+  "${POMALUNE_WEB_PACKAGES[@]}" "${POMALUNE_BROWSER_PACKAGES[@]}")
 
 # Installs the packages of the given list that are not installed yet: as root, or through
 # sudo. When neither can, stops with one line that says what to install, and status 1.
@@ -59,4 +68,12 @@ missing_packages() {
 build_preset() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+}
+
+# Builds the libraries from Debian's source packages for WebAssembly, then the site,
+# build/web/site/.
+build_web_site() {
+  scripts/source-libs wasm >/dev/null
+  cmake --preset web >/dev/null
+  cmake --build --preset web --target pomalune pomalune_page
 }

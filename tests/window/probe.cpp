@@ -15,7 +15,6 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
   long ticks = 0, frames = 0;
   int lane = 2;
   bool held = false;
-  std::array<engine::Image, 2 * probe::Lanes> pictures;  // painted once, copied every frame
+  probe::Frames pictures;
   double first = 0, last = 0, cpuAtFirst = 0, waitedAtFirst = 0;
   // The longest pause between two ticks, and the ticks that ran within half a tick's time of
   // the first one after it: a loop that catches up after a stall runs them back to back.
@@ -102,12 +101,7 @@ int main(int argc, char** argv) {
             startFrame(now());
             drawn = true;
             ++frames;
-            engine::Image& p = pictures[static_cast<std::size_t>(lane * 2 + held)];
-            if (p.w != screen.w || p.h != screen.h) {
-              p = engine::NewImage(screen.w, screen.h);
-              probe::Paint(p, lane, held);
-            }
-            screen.pixels = p.pixels;
+            pictures.Show(screen, lane, held);
           },
       .layout =
           [](int, int) {

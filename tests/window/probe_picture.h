@@ -3,6 +3,8 @@
 // that shows while Right is held.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/image.h"
@@ -43,5 +45,19 @@ inline void Paint(engine::Image& screen, int lane, bool held = false) {
     for (int x = HeldX; x < HeldX + HeldW; ++x) screen.At(x, y) = {255, 255, 255, 255};
   }
 }
+
+// The probe's frames, each painted once and copied onto the screen whenever it shows.
+struct Frames {
+  std::array<engine::Image, 2 * Lanes> painted;
+
+  void Show(engine::Image& screen, int lane, bool held) {
+    engine::Image& p = painted[static_cast<std::size_t>(lane * 2 + held)];
+    if (p.w != screen.w || p.h != screen.h) {
+      p = engine::NewImage(screen.w, screen.h);
+      Paint(p, lane, held);
+    }
+    screen.pixels = p.pixels;
+  }
+};
 
 }  // namespace probe
