@@ -4,6 +4,7 @@
 #include <X11/Xresource.h>
 
 #include <charconv>
+#include <string>
 
 namespace engine {
 
@@ -24,21 +25,27 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 double ContentScaleFromResources(std::string_view resources) {
+  // Xlib's own resource database, which matches the resource as every X client does: Xft.dpi,
+  // Xft*dpi, *dpi or by class, the most specific entry winning and a later one replacing its
+  // like.
+  XrmInitialize();
+  const std::string text(resources);
+  XrmDatabase db = XrmGetStringDatabase(text.c_str());
+  if (db == nullptr) return 1;
+  char* type = nullptr;
+  XrmValue value{};
   double scale = 1;
-  while (!resources.empty()) {
-    const auto end = resources.find('\n');
-    const std::string_view line = resources.substr(0, end);
-    resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos || trim(line.substr(0, colon)) != "Xft.dpi") continue;
-    const std::string_view value = trim(line.substr(colon + 1));
+  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    const std::string_view found = trim(std::string_view(value.addr));
     double dpi = 0;
-    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-    if (ec != std::errc{} || ptr != value.data() + value.size()) continue;
+    const auto [ptr, ec] = std::from_chars(found.data(), found.data() + found.size(), dpi);
     const double s = dpi / BaseDpi;
-    // The last valid entry wins, as in the resource database itself.
-    if (s >= LeastScale && s <= GreatestScale) scale = s;
+    if (ec == std::errc{} && ptr == found.data() + found.size() && s >= LeastScale &&
+        s <= GreatestScale) {
+      scale = s;
+    }
   }
+  XrmDestroyDatabase(db);
   return scale;
 }
 
