@@ -9,6 +9,7 @@
 #include "engine/bundle.h"
 #include "engine/display_loss.h"
 #include "engine/log_line.h"
+#include "engine/out_of_memory.h"
 #include "engine/window.h"
 #include "lib/assets.h"
 #include "lib/game.h"
@@ -23,6 +24,12 @@ void logLine(std::string_view message) {
   engine::WriteLogLine(STDERR_FILENO, std::time(nullptr), message);
 }
 
+// Memory ran out: say what was being made and stop.
+[[noreturn]] void outOfMemory(std::string_view message) {
+  logLine(message);
+  std::_Exit(1);
+}
+
 // The display went away mid-game: say so and stop, as for any other fatal error.
 [[noreturn]] void displayLost(const engine::Error& why) {
   logLine(why.message);
@@ -32,11 +39,16 @@ void logLine(std::string_view message) {
 }  // namespace
 
 int main() {
-  auto assets = pomalune::LoadAssets(assetsFS);
+  engine::OnOutOfMemory(outOfMemory);
+  auto assets = [] {
+    const engine::Making making("the assets");
+    return pomalune::LoadAssets(assetsFS);
+  }();
   if (!assets) {
     logLine(assets.error().message);
     return 1;
   }
+  const engine::Making making("the game");
 
   engine::WindowSettings window;
   window.width = 450;

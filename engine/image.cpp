@@ -1,6 +1,7 @@
 #include "engine/image.h"
 
 #include "engine/compose.h"
+#include "engine/out_of_memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,7 @@ Rgba Premultiply(Rgba c) {
 }
 
 Image NewImage(int w, int h) {
+  const Making making("an image of %d x %d pixels", w, h);
   Image img;
   img.w = w > 0 ? w : 0;
   img.h = h > 0 ? h : 0;
@@ -73,6 +75,7 @@ void premultiplyAll(std::span<Rgba> pixels) {
 }  // namespace
 
 Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba) {
+  const Making making("an image of %d x %d pixels", w, h);
   // An Rgba is its four bytes in order, so the pixels copy whole.
   static_assert(sizeof(Rgba) == 4 && std::is_trivially_copyable_v<Rgba>);
   std::vector<Rgba> straight(rgba.size() / 4);
@@ -81,6 +84,7 @@ Image ImageFromPixels(int w, int h, std::span<const std::uint8_t> rgba) {
 }
 
 Image ImageFromPixels(int w, int h, std::vector<Rgba>&& straight) {
+  const Making making("an image of %d x %d pixels", w, h);
   Image img;
   img.w = w > 0 ? w : 0;
   img.h = h > 0 ? h : 0;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/out_of_memory.h"
+
 namespace engine {
 
 namespace {
@@ -145,6 +147,7 @@ Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
     return Fail("image of " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
                 " pixels exceeds the decoded size limit");
   }
+  const Making making("the pixels of a %u x %u picture", ihdr.width, ihdr.height);
   DecodedPng png;
   png.w = static_cast<int>(ihdr.width);
   png.h = static_cast<int>(ihdr.height);

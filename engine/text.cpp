@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/font_data.h"
+#include "engine/out_of_memory.h"
 #include FT_OUTLINE_H
 
 namespace engine {
@@ -144,6 +145,7 @@ std::size_t CachedGlyphs(const Face& face) {
 void DrawText(Image& dst, std::string_view text, const Face& face, double x, double y, Rgba c,
               double lineSpacing) {
   if (!face.Valid() || std::isnan(x) || std::isnan(y) || std::isnan(lineSpacing)) return;
+  const Making making("the glyphs of a text");
   BeginWrite(dst);
   const FontData& font = *face.Source().data;
   GlyphCache& cache = face.Cache();

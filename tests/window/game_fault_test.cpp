@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -113,6 +114,43 @@ TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   std::string message;
   EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message)) << p.game.Stderr();
   EXPECT_TRUE(message.starts_with("display lost: ")) << message;
+}
+
+// Memory that runs out anywhere from loading to the first frames ends the game with one log
+// line saying what was being made, and status 1; never an abort. The game's address space is
+// limited ever more loosely, from where loading fails to where the game runs; where it fails
+// depends on the build and the libraries, so every limit is judged alike.
+TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' allocator reports the failure itself";
+#endif
+  Xvfb x;
+  ASSERT_TRUE(x.Ok());
+  int outOfMemory = 0;
+  bool ran = false;
+  for (int megabytes = 16; megabytes <= 96 && !ran; megabytes += 2) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    Child game(
+        {"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--", POMALUNE_BINARY},
+        {x.EnvDisplay()});
+    // It ends, or it runs: its window shows.
+    std::optional<int> status;
+    for (int tries = 0; tries < 40 && !status && !ran; ++tries) {
+      status = game.Wait(0.25);
+      ran = !status && !x.FindWindow("Pomalune", 0.25).empty();
+    }
+    if (ran) continue;
+    ASSERT_TRUE(status) << "neither ended nor showed its window";
+    // The program loader itself cannot map the libraries: the game never started.
+    if (game.Stderr().find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_EQ(*status, 1) << "a signal counts as 128 and more";
+    EXPECT_EQ(game.Stdout(), "");
+    std::string message;
+    EXPECT_TRUE(OneStampedLine(game.Stderr(), &message)) << game.Stderr();
+    outOfMemory += message.starts_with("out of memory making ");
+  }
+  EXPECT_TRUE(ran) << "the game did not run even with the most memory";
+  EXPECT_GT(outOfMemory, 0) << "no limit ran the game's own allocations out of memory";
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Running out of memory: the message names what was being made, innermost first, and an
+// allocation that finds no memory ends the process through the handler, never by an abort.
+#include "engine/out_of_memory.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(OutOfMemory, TheMessageSaysWhatWasBeingMadeAndWhatFor) {
+  EXPECT_EQ(engine::Making::Message(), "out of memory");
+  const engine::Making game("the game");
+  EXPECT_EQ(engine::Making::Message(), "out of memory making the game");
+  {
+    const engine::Making image("an image of %d x %d pixels", 1200, 896);
+    EXPECT_EQ(engine::Making::Message(),
+              "out of memory making an image of 1200 x 896 pixels for the game");
+  }
+  EXPECT_EQ(engine::Making::Message(), "out of memory making the game");
+  // What does not fit is left out, never written past its room.
+  const std::string longName(200, 'x');
+  const engine::Making big(longName.c_str());
+  EXPECT_LT(engine::Making::Message().size(), 256u);
+  EXPECT_TRUE(engine::Making::Message().starts_with("out of memory making xxx"));
+}
+
+[[noreturn]] void sayAndEnd(std::string_view message) {
+  const std::string line = std::string(message) + "\n";
+  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+  _exit(1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+TEST(OutOfMemoryDeathTest, AnAllocationThatFindsNoMemoryEndsThroughTheHandler) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' allocator reports the failure itself";
+  EXPECT_EXIT(
+      {
+        engine::OnOutOfMemory(sayAndEnd);
+        // Room for what the process holds and little more.
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = 1ull << 30;
+        setrlimit(RLIMIT_AS, &limit);
+        const engine::Making making("a test's %d pieces", 4);
+        std::vector<std::vector<char>> pieces;
+        for (int i = 0; i < 4; ++i) pieces.emplace_back(std::size_t{1} << 30);
+      },
+      ::testing::ExitedWithCode(1), "^out of memory making a test's 4 pieces\n$");
+}
+
+}  // namespace
