@@ -139,6 +139,11 @@ class Renderer final : public Presenter {
     const std::span<const PixelRect> updated = upload_ ? std::span(&all, 1) : changed;
     if (updated.empty() && !redraw_ && shown_) return {};
     upload(screen, updated);
+    // SDL's renderer draws nothing into a hidden window: shown first, then drawn.
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
     SDL_Renderer* r = renderer_.get();
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(r, &dw, &dh);
@@ -161,16 +166,13 @@ class Renderer final : public Presenter {
                                                         : SDL_ScaleModeNearest);
       SDL_RenderCopy(r, screenTexture_.get(), nullptr, &dst);
     }
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
     SDL_RenderPresent(r);
     redraw_ = false;
     return {};
   }
   void Redraw() override { redraw_ = true; }
-  void Exposed() override { redraw_ = true; }
+  // What was drawn while the window was hidden never reached the enlarged copy either.
+  void Exposed() override { redraw_ = enlargeAll_ = true; }
   void TexturesLost(bool device) override {
     if (device) {
       screenTexture_.reset();

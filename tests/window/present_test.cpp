@@ -127,6 +127,15 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
                          << " pixels differ:" << where;
       Pause(0.1);
       ASSERT_TRUE(shows(s.x.Capture(s.Window()))) << "step " << replay.played << " changed";
+      if (replay.played == 3) {
+        // Hidden and shown again, as a window manager minimises and restores it: nothing
+        // changed, but the server lost the window's picture, and its expose brings it back.
+        const std::string id = s.Window();
+        s.Xdotool({"windowunmap", "--sync", id});
+        s.Xdotool({"windowmap", "--sync", id});
+        ASSERT_TRUE(Within(20, [&] { return shows(s.x.Capture(s.Window())); }))
+            << "after an expose";
+      }
     }
     // The script went through play and a game over into a new game.
     EXPECT_EQ(states[4], pomalune::StatePlay);
