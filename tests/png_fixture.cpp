@@ -1,13 +1,10 @@
-// Making PNG test files: libspng's encoder for whole pictures, a chunk splitter and joiner
-// with its own CRC for the damaged ones.
+// Making PNG test files: the tools' writer for whole pictures, a chunk splitter and joiner with
+// its own CRC for the damaged ones.
 #include "tests/png_fixture.h"
 
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
 
 namespace pomalune::testing {
 
@@ -29,10 +26,6 @@ std::uint32_t getU32(const std::vector<std::uint8_t>& b, std::size_t at) {
          std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
 }
 
-void check(int e, const char* what) {
-  if (e != 0) ADD_FAILURE() << "encoding a test PNG: " << what << ": " << spng_strerror(e);
-}
-
 }  // namespace
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
@@ -40,57 +33,9 @@ void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
 }
 
 std::vector<std::uint8_t> EncodePng(const PngPicture& p) {
-  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  check(spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1), "buffer");
-  spng_ihdr ihdr{};
-  ihdr.width = p.w;
-  ihdr.height = p.h;
-  ihdr.bit_depth = p.bitDepth;
-  ihdr.color_type = p.colorType;
-  ihdr.interlace_method = p.interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
-  check(spng_set_ihdr(ctx, &ihdr), "ihdr");
-  if (!p.palette.empty()) {
-    spng_plte plte{};
-    plte.n_entries = static_cast<std::uint32_t>(p.palette.size() / 3);
-    for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
-      plte.entries[i] = {p.palette[3 * i], p.palette[3 * i + 1], p.palette[3 * i + 2], 255};
-    }
-    check(spng_set_plte(ctx, &plte), "plte");
-  }
-  if (!p.trns.empty()) {
-    spng_trns trns{};
-    auto u16 = [&](std::size_t i) {
-      return static_cast<std::uint16_t>(p.trns.at(i) << 8 | p.trns.at(i + 1));
-    };
-    if (p.colorType == 3) {
-      trns.n_type3_entries = static_cast<std::uint32_t>(p.trns.size());
-      for (std::size_t i = 0; i < p.trns.size(); ++i) trns.type3_alpha[i] = p.trns[i];
-    } else if (p.colorType == 0) {
-      trns.gray = u16(0);
-    } else {
-      trns.red = u16(0), trns.green = u16(2), trns.blue = u16(4);
-    }
-    check(spng_set_trns(ctx, &trns), "trns");
-  }
-  // The encoder takes 16-bit samples in host byte order; the picture holds them big-endian.
-  std::vector<std::uint8_t> host = p.samples;
-  if (p.bitDepth == 16) {
-    for (std::size_t i = 0; i + 1 < host.size(); i += 2) {
-      const std::uint16_t v = static_cast<std::uint16_t>(host[i] << 8 | host[i + 1]);
-      std::memcpy(&host[i], &v, 2);
-    }
-  }
-  check(spng_encode_image(ctx, host.data(), host.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE),
-        "encode");
-  std::size_t len = 0;
-  int error = 0;
-  auto* buf = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &len, &error));
-  check(error, "buffer");
-  std::vector<std::uint8_t> png;
-  if (buf != nullptr) png.assign(buf, buf + len);
-  std::free(buf);
-  spng_ctx_free(ctx);
-  return png;
+  auto bytes = png::Encode(p);
+  if (!bytes) ADD_FAILURE() << "encoding a test PNG: " << bytes.error();
+  return bytes.value_or(std::vector<std::uint8_t>{});
 }
 
 std::vector<Chunk> SplitPng(const std::vector<std::uint8_t>& png) {

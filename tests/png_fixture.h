@@ -1,26 +1,19 @@
-// PNG files made in the test: pictures of any kind encoded with libspng, and the chunk surgery
-// that makes damaged ones (a header that lies, a cut-off stream, a wrong checksum).
+// PNG files made in the test: pictures of any kind through the tools' PNG writer, and the chunk
+// surgery that makes damaged ones (a header that lies, a cut-off stream, a wrong checksum).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/png_writer/png_writer.h"
+
 namespace pomalune::testing {
 
-// A picture in the PNG's own sample layout: rows of packed samples, 16-bit samples high byte
-// first, no filter bytes.
-struct PngPicture {
-  std::uint32_t w = 0, h = 0;
-  std::uint8_t colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
-  std::uint8_t bitDepth = 8;
-  bool interlaced = false;
-  std::vector<std::uint8_t> samples;
-  std::vector<std::uint8_t> palette;  // RGB triples, for colour type 3
-  std::vector<std::uint8_t> trns;     // the tRNS chunk's contents, if any
-};
+// A picture in the PNG's own sample layout (see the shared writer).
+using PngPicture = png::Picture;
 
-// The PNG file of `p`.
+// The PNG file of `p`; a picture the writer refuses fails the test.
 std::vector<std::uint8_t> EncodePng(const PngPicture& p);
 
 struct Chunk {

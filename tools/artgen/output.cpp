@@ -4,11 +4,31 @@
 #include <functional>
 
 #include "pictures.h"
-#include "png.h"
+#include "tools/png_writer/png_writer.h"
 
 namespace artgen {
 
 namespace {
+
+enum class PngKind {
+  Rgb,   // truecolour without alpha; the picture's alpha is dropped
+  Rgba,  // truecolour with alpha
+};
+
+// The picture as 8-bit truecolour samples, with or without alpha.
+pomalune::png::Picture pngOf(const Image& img, PngKind kind) {
+  const bool alpha = kind == PngKind::Rgba;
+  pomalune::png::Picture p;
+  p.w = uint32_t(img.width);
+  p.h = uint32_t(img.height);
+  p.colorType = alpha ? 6 : 2;
+  p.samples.reserve(img.pixels.size() * (alpha ? 4 : 3));
+  for (const Rgba& px : img.pixels) {
+    p.samples.insert(p.samples.end(), {px.r, px.g, px.b});
+    if (alpha) p.samples.push_back(px.a);
+  }
+  return p;
+}
 
 struct Output {
   std::filesystem::path path;
@@ -45,7 +65,7 @@ engine::Result<void, std::string> writeAll(const std::filesystem::path& outDir) 
   for (const Output& o : outputs()) {
     auto image = o.make();
     if (!image) return engine::Unexpected("make " + o.path.string() + ": " + image.error());
-    auto written = writePng(outDir / o.path, *image, o.kind);
+    auto written = pomalune::png::Write(outDir / o.path, pngOf(*image, o.kind));
     if (!written) return written;
   }
   return {};
