@@ -8,15 +8,18 @@ set(POMALUNE_PAGE_LINK_OPTIONS
   -sINITIAL_MEMORY=33554432)
 
 # Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
-# loads DIR/pomalune.wasm.
+# loads DIR/pomalune.wasm; the tab shows DIR/icon.png, the desktop's icon.
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
-  add_custom_command(OUTPUT ${dir}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${dir}/index.html
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html
+  set(page ${PROJECT_SOURCE_DIR}/web/index.html)
+  set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
+  add_custom_command(OUTPUT ${dir}/index.html ${dir}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${dir}/icon.png
+    DEPENDS ${page} ${icon}
     VERBATIM)
-  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html)
+  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${dir}/icon.png)
 endfunction()
 
 set(POMALUNE_SITE_DIR ${PROJECT_BINARY_DIR}/site)

@@ -61,15 +61,21 @@ test("the probe's keys in the page", async (t) => {
     assert.deepStrictEqual(await waitFor(page, (s) => !s.held), { lane: 3, held: false });
   });
 
-  await t.test("leaving the page lets go of every key", async () => {
+  await t.test("leaving the page lets go of every key; coming back runs no burst", async () => {
     await page.keyboard.down("ArrowRight");
     assert.ok((await waitFor(page, (s) => s.held)).held);
-    // Another tab in front, and back: the key never came up, yet the game let go of it.
+    // Another tab in front for a while, and back: the key never came up, yet the game let
+    // go of it; and the time away is forgiven, not caught up with two seconds of ticks.
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 60000 });
+    const away = await page.evaluate(() => Module.ticks);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
     await other.close();
     await page.bringToFront();
+    await h.moreFrames(page, 3);
+    const back = await page.evaluate(() => Module.ticks);
+    assert.ok(back - away < 40, `${back - away} ticks in the first frames back`);
     assert.deepStrictEqual(await waitFor(page, (s) => !s.held), { lane: 4, held: false });
     await page.keyboard.up("ArrowRight");
   });

@@ -2,6 +2,8 @@
 // the keyboard, the keys the page keeps to itself, and the message when the game cannot run.
 "use strict";
 
+const fs = require("fs");
+const path = require("path");
 const test = require("node:test");
 const assert = require("node:assert");
 const h = require("./harness");
@@ -53,6 +55,23 @@ test("the shipped page", async (t) => {
   t.after(async () => {
     await browser.close();
     await site.close();
+  });
+
+  await t.test("is a plain folder of at most 1.5 MB, and fetches nothing from elsewhere", async () => {
+    const dir = h.env("POMALUNE_SITE");
+    const files = fs.readdirSync(dir).sort();
+    const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
+    assert.deepStrictEqual(files, ["icon.png", "index.html", "pomalune.js", "pomalune.wasm"]);
+    assert.ok(bytes <= 1500000, `${bytes} bytes`);
+    const page = await browser.newPage();
+    const fetched = [];
+    page.on("request", (r) => fetched.push(r.url()));
+    await page.goto(site.url, { waitUntil: "networkidle0" });
+    await h.waitForFrames(page, 3);
+    await page.close();
+    assert.deepStrictEqual(fetched.filter((u) => !u.startsWith(site.url)), []);
+    assert.deepStrictEqual(fetched.map((u) => u.slice(site.url.length)).sort(),
+                           ["", "icon.png", "pomalune.js", "pomalune.wasm"]);
   });
 
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
