@@ -28,6 +28,8 @@ TEST(OutOfMemory, TheMessageSaysWhatWasBeingMadeAndWhatFor) {
   EXPECT_TRUE(engine::Making::Message().starts_with("out of memory making xxx"));
 }
 
+// The browser build's GoogleTest has no death tests.
+#if GTEST_HAS_DEATH_TEST
 [[noreturn]] void sayAndEnd(std::string_view message) {
   const std::string line = std::string(message) + "\n";
   [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
@@ -56,5 +58,6 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatFindsNoMemoryEndsThroughTheHandler) {
       },
       ::testing::ExitedWithCode(1), "^out of memory making a test's 4 pieces\n$");
 }
+#endif
 
 }  // namespace
