@@ -40,7 +40,12 @@ engine::Result<Image, std::string> makeRabbit(int frame);
 // The desktop icon, size x size pixels.
 engine::Result<Image, std::string> makeIcon(int size);
 
-// All six pictures side by side, with the sprites below as the LCD shows them, enlarged.
+// Draws sprite into lcd the way the game does: scaled to targetH tall with the midpoint of its
+// bottom edge at (cx, cy), each LCD pixel taking the sprite pixel under its centre.
+void drawSprite(Image& lcd, const Image& sprite, double cx, double cy, double targetH);
+
+// All six pictures side by side, and below them, enlarged, the sprites as the LCD shows them at
+// every height the game draws them at.
 engine::Result<Image, std::string> makeContactSheet();
 
 }  // namespace artgen

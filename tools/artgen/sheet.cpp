@@ -11,10 +11,36 @@ namespace {
 
 constexpr Rgba kBackdrop{224, 224, 220, 255};
 constexpr int kMargin = 24;
-constexpr int kZoom = 4;  // how much the LCD strip is enlarged
+constexpr int kZoom = 4;  // how much the LCD strips are enlarged
 
-// Draws sprite into lcd the way the game does: scaled to targetH tall with the midpoint of its
-// bottom edge at (cx, cy), each LCD pixel taking the sprite pixel under its centre.
+// Every frame of the rabbit at every height it is drawn at on the road, 6 to 28 LCD pixels, one
+// frame to a row; then the scooter at its one height, 24.
+Image lcdStrip(const std::vector<Image>& rabbits, const Image& scooter) {
+  constexpr int kRow = 32;  // LCD rows per strip row, the sprites standing on its bottom
+  constexpr int kGap = 3;
+  double widest = 0;
+  for (const Image& frame : rabbits) {
+    double x = kGap;
+    for (int h = 6; h <= 28; ++h) x += h * double(frame.width) / frame.height + kGap;
+    widest = std::max(widest, x);
+  }
+  Image lcd(int(std::ceil(widest)), kRow * int(rabbits.size() + 1), kLcdBg);
+  for (size_t f = 0; f < rabbits.size(); ++f) {
+    const Image& frame = rabbits[f];
+    const int base = kRow * int(f + 1) - 2;
+    double x = kGap;
+    for (int h = 6; h <= 28; ++h) {
+      double w = h * double(frame.width) / frame.height;
+      drawSprite(lcd, frame, std::round(x + w * 0.5), base, h);
+      x += w + kGap;
+    }
+  }
+  drawSprite(lcd, scooter, 12, lcd.height - 4, 24);
+  return lcd;
+}
+
+}  // namespace
+
 void drawSprite(Image& lcd, const Image& sprite, double cx, double cy, double targetH) {
   const double s = targetH / sprite.height;
   const double tx = cx - sprite.width * s * 0.5, ty = cy - sprite.height * s;
@@ -28,26 +54,6 @@ void drawSprite(Image& lcd, const Image& sprite, double cx, double cy, double ta
     }
   }
 }
-
-// The rabbit frames at the heights a rabbit passes through on the road, then the scooter.
-Image lcdStrip(const std::vector<Image>& rabbits, const Image& scooter) {
-  constexpr int kHeights[] = {6, 12, 20, 28};
-  constexpr int kBase = 33;  // LCD row the sprites stand on
-  Image lcd(450, 38, kLcdBg);
-  double x = 6;
-  for (const Image& frame : rabbits) {
-    for (int h : kHeights) {
-      double w = h * double(frame.width) / frame.height;
-      drawSprite(lcd, frame, std::round(x + w * 0.5), kBase, h);
-      x += w + 4;
-    }
-    x += 8;
-  }
-  drawSprite(lcd, scooter, std::round(x + 6), kBase + 3, 24);
-  return lcd;
-}
-
-}  // namespace
 
 engine::Result<Image, std::string> makeContactSheet() {
   std::vector<Image> pictures{makeBackground()};

@@ -1,6 +1,10 @@
 // The scooter and rabbit sprites: sizes, colours, symmetry and how they fill their canvases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "pictures.h"
 
 namespace artgen {
@@ -35,6 +39,39 @@ bool blockEdgeInside(int p, int length, int blocks) {
     if (scaled / blocks == p && scaled % blocks != 0) return true;
   }
   return false;
+}
+
+// The sprite as the LCD shows it at height h, standing on the bottom of a clear strip with its
+// bottom centre on a whole pixel, as the game's lanes put it; only the columns it covers.
+Image drawnAt(const Image& sprite, int h) {
+  Image lcd(80, h);
+  drawSprite(lcd, sprite, 40, h, h);
+  int x0 = lcd.width, x1 = -1;
+  for (int x = 0; x < lcd.width; ++x) {
+    if (inkInColumn(lcd, x)) x0 = std::min(x0, x), x1 = std::max(x1, x);
+  }
+  Image out(x1 - x0 + 1, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = x0; x <= x1; ++x) out.at(x - x0, y) = lcd.at(x, y);
+  }
+  return out;
+}
+
+// The runs of inked pixels along row y, first and last column of each.
+std::vector<std::pair<int, int>> inkRuns(const Image& img, int y) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < img.width; ++x) {
+    if (img.at(x, y).a == 0) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+long inkCount(const Image& img) {
+  return std::count_if(img.pixels.begin(), img.pixels.end(), [](Rgba p) { return p.a != 0; });
 }
 
 TEST(Scooter, IsBlackSymmetricAndFillsItsCanvas) {
@@ -72,6 +109,30 @@ TEST(Scooter, IsPartlyTransparentOnlyWhereBlockEdgesCrossPixels) {
   EXPECT_GT(partial, 0);
 }
 
+TEST(Scooter, ShowsHandsAndAStemApartFromTheBodyAtItsDrawnHeight) {
+  auto scooter = makeScooter();
+  ASSERT_TRUE(scooter) << scooter.error();
+  const Image lcd = drawnAt(*scooter, 24);
+  ASSERT_EQ(lcd.width, 10);
+  const auto centred = [&](std::pair<int, int> run) {
+    return run.first + run.second == lcd.width - 1;
+  };
+  // At the waist: a hand at each edge, with background between it and the bar across the body.
+  bool hands = false;
+  // Below it: a leg on each side and the stem in the middle, background between the stem and
+  // each leg, down to the deck.
+  int stemRows = 0;
+  for (int y = 6; y < 22; ++y) {
+    const auto runs = inkRuns(lcd, y);
+    if (runs.size() != 3 || !centred(runs[1])) continue;
+    const int bar = runs[1].second - runs[1].first + 1;
+    if (runs[0].first == 0 && runs[2].second == lcd.width - 1 && bar >= 4) hands = true;
+    if (y >= 12 && bar <= 2 && runs[0].first > 0 && runs[2].second < lcd.width - 1) ++stemRows;
+  }
+  EXPECT_TRUE(hands);
+  EXPECT_GE(stemRows, 5);
+}
+
 TEST(Rabbit, FramesAreTwoValuedSilhouettesFacingRight) {
   const Rgba ink{26, 28, 44, 255}, clear{0, 0, 0, 0};
   for (int f = 0; f < 4; ++f) {
@@ -92,6 +153,34 @@ TEST(Rabbit, FramesAreTwoValuedSilhouettesFacingRight) {
     }
     ASSERT_GT(count, 0);
     EXPECT_GT(sum / count, img.width / 2);
+  }
+}
+
+// The hop does not pulse: every frame carries about the same ink at the largest height.
+TEST(Rabbit, FramesCarryTheSameInkWithinATenthWhenDrawnLargest) {
+  std::vector<long> ink;
+  for (int f = 0; f < 4; ++f) {
+    auto rabbit = makeRabbit(f);
+    ASSERT_TRUE(rabbit) << rabbit.error();
+    ink.push_back(inkCount(drawnAt(*rabbit, 28)));
+  }
+  const auto [least, most] = std::minmax_element(ink.begin(), ink.end());
+  EXPECT_LE(*most, *least * 1.1) << ink[0] << " " << ink[1] << " " << ink[2] << " " << ink[3];
+}
+
+// Landing: the ears still up at the front, only the forepaws on the ground at the front, the hind
+// feet not down yet.
+TEST(Rabbit, TheLandingFrameTouchesDownWithItsForepawsOnly) {
+  auto rabbit = makeRabbit(3);
+  ASSERT_TRUE(rabbit) << rabbit.error();
+  for (int h = 12; h <= 28; ++h) {
+    SCOPED_TRACE("drawn " + std::to_string(h) + " tall");
+    const Image lcd = drawnAt(*rabbit, h);
+    const auto ground = inkRuns(lcd, h - 1), top = inkRuns(lcd, 0);
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(top.empty());
+    EXPECT_GT(ground.front().first * 2, lcd.width);
+    EXPECT_GT(top.front().first * 2, lcd.width);
   }
 }
 
