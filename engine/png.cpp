@@ -4,6 +4,9 @@
 #include "engine/png.h"
 
 #include <spng.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -90,6 +93,22 @@ Failure<> spngFail(int code) {
   return Fail(spng_strerror(code));
 }
 
+// Brings in the memory of a large new buffer in one call, where each page would otherwise
+// trap on its first write: a trap costs microseconds in a virtual machine, and the pictures
+// take over 1,500 pages. Only whole pages inside the buffer; where the system cannot, the
+// pages come in as they are written.
+void prefault(void* start, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t Page = 4096;
+  if (bytes < 64 * Page) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t from = (at + Page - 1) & ~(Page - 1), to = (at + bytes) & ~(Page - 1);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)start, (void)bytes;
+#endif
+}
+
 // Four bytes a pixel from three: each pixel's bytes and the next one's first, read as one
 // word whose top byte becomes the alpha (the last pixel alone, so as not to read past the row).
 void opaqueFromRgb(const std::uint8_t* rgb, Rgba* out, std::size_t w) {
@@ -105,8 +124,8 @@ void opaqueFromRgb(const std::uint8_t* rgb, Rgba* out, std::size_t w) {
   out[w - 1] = Rgba{last[0], last[1], last[2], 255};
 }
 
-// Decodes a picture that is not interlaced into `pixels`, row by row. 8-bit RGB without
-// transparency (the device artwork) comes out of the decoder as it is stored and takes its
+// Decodes a picture that is not interlaced into `pixels`, sized for it, row by row. 8-bit RGB
+// without transparency (the device artwork) comes out of the decoder as it is stored and takes its
 // alpha here, several times quicker than the decoder's own conversion.
 int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::vector<Rgba>& pixels) {
   spng_trns trns{};
@@ -120,7 +139,6 @@ int decodeRows(spng_ctx* ctx, const spng_ihdr& ihdr, std::vector<Rgba>& pixels) 
   }
   const std::size_t w = ihdr.width;
   std::vector<std::uint8_t> stored(rgb ? w * 3 : 0);
-  pixels.resize(w * ihdr.height);
   for (std::uint32_t y = 0; y < ihdr.height; ++y) {
     Rgba* row = pixels.data() + y * w;
     // The last row's call answers that the picture is complete.
@@ -155,8 +173,10 @@ Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   // from it takes it over, so the picture's memory is written once and not copied.
   static_assert(sizeof(Rgba) == 4);
   if (len != static_cast<std::size_t>(ihdr.width) * ihdr.height * 4) return failed(SPNG_EOVERFLOW);
+  png.pixels.reserve(len / 4);
+  prefault(png.pixels.data(), len);
+  png.pixels.resize(len / 4);
   if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
-    png.pixels.resize(len / 4);
     auto* out = reinterpret_cast<std::uint8_t*>(png.pixels.data());
     if (int e = spng_decode_image(ctx, out, len, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
       return failed(e);
