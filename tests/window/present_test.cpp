@@ -59,7 +59,7 @@ TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnBothPaths) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
     WindowSession p("Probe", {POMALUNE_PROBE}, path.env, "2600x1900x24");
-    ASSERT_NE(p.Window(), "");
+    ASSERT_NE(p.Window(), "") << p.game.Stderr();
     // Below 1, whole, and between whole scales (the sharp filter), with and without bars.
     for (const Size s : {Size{900, 672}, Size{1500, 1120}, Size{1200, 896}, Size{2400, 1792},
                          Size{1800, 1344}, Size{1000, 1100}, Size{2500, 1792}}) {
@@ -100,7 +100,7 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
     SCOPED_TRACE(path.name);
     const bool gl = !path.env.empty();
     WindowSession s("Session", {POMALUNE_SESSION}, path.env);
-    ASSERT_NE(s.Window(), "");
+    ASSERT_NE(s.Window(), "") << s.game.Stderr();
     Replay replay;
     Image want = replay.Window(W, H, gl);
     // The surface's picture is the rescaler's to the bit; GL's rounds within 1 of the model.
@@ -180,7 +180,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
     std::vector<std::string> env = path.env;
     env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
     Pomalune p(env);
-    ASSERT_NE(p.Window(), "");
+    ASSERT_NE(p.Window(), "") << p.game.Stderr();
     const Image capture = p.CaptureScreen();
     ASSERT_EQ(capture.w, pomalune::ScreenW);
     int wrong = 0;
