@@ -41,10 +41,8 @@ TEST(GameFaults, AfterAResizeStormInPlayTheGameSteersAndFitsItsWindow) {
   ASSERT_TRUE(p.game.Running());
 
   // Still listening: a tap moves the scooter one lane, as it does without the storm.
-  ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
-  p.Focus();
-  p.Xdotool({"key", "Right"});
-  EXPECT_TRUE(p.WaitFor(showsLane(3), 10));
+  ASSERT_TRUE(p.WaitFor(showsLane(2), 10) || p.WaitFor(showsGameOver, 10));
+  EXPECT_TRUE(Steer(p, {"Right"}, 3));
 
   // The screen fills the window as far as its proportions allow, centred, black around it.
   struct Case {

@@ -145,6 +145,24 @@ inline bool showsGameOver(const engine::Image& capture) {
   return capture.w == 1200 && lcdMismatches(capture, h.game.lcd, 61, 51, 179, 65) == 0;
 }
 
+// Taps `keys` (xdotool's key arguments) and waits for the scooter to show in `lane`. A player
+// left in the middle lane while the tests look may lose meanwhile, on a slow machine sooner:
+// then a new game starts, in the middle lane, and the keys go again, a few times at most.
+inline bool Steer(const Pomalune& p, const std::vector<std::string>& keys, int lane,
+                  double seconds = 10) {
+  std::vector<std::string> tap = {"key"};
+  tap.insert(tap.end(), keys.begin(), keys.end());
+  for (int game = 0; game < 3; ++game) {
+    p.Focus();
+    p.Xdotool(tap);
+    if (p.WaitFor(showsLane(lane), seconds)) return true;
+    if (!p.WaitFor(showsGameOver, seconds)) return false;
+    p.Start();
+    if (!p.WaitFor(showsLane(2), seconds)) return false;
+  }
+  return false;
+}
+
 // Whether `err` is exactly one log line, "YYYY/MM/DD HH:MM:SS message\n"; gives the message.
 inline ::testing::AssertionResult OneStampedLine(const std::string& err, std::string* message) {
   const std::string stamp = "dddd/dd/dd dd:dd:dd ";

@@ -64,10 +64,8 @@ TEST(GameWindow, SpaceStartsAGameAndTheArrowsSteer) {
   ASSERT_NE(p.Window(), "");
   p.Start();
   ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
-  p.Xdotool({"key", "Right"});  // a tap between two ticks
-  EXPECT_TRUE(p.WaitFor(showsLane(3), 10));
-  p.Xdotool({"key", "--delay", "80", "Left", "Left", "Left"});
-  EXPECT_TRUE(p.WaitFor(showsLane(0), 10));
+  EXPECT_TRUE(Steer(p, {"Right"}, 3));  // a tap between two ticks
+  EXPECT_TRUE(Steer(p, {"--delay", "80", "Left", "Left", "Left"}, 0));
 }
 
 TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {

@@ -31,8 +31,7 @@ TEST(Valgrind, ATitleAGameAndACloseTouchNoBadMemory) {
   EXPECT_TRUE(p.WaitFor([](const engine::Image& img) { return img.w == 1200; }, 120));
   p.Start();
   EXPECT_TRUE(p.WaitFor(showsLane(2), 120));
-  p.Xdotool({"key", "Right"});
-  EXPECT_TRUE(p.WaitFor(showsLane(3), 120));
+  EXPECT_TRUE(Steer(p, {"Right"}, 3, 120));
   EXPECT_EQ(p.Close(), 0);
   const auto status = p.game.Wait(120);
   std::ifstream in(log);
