@@ -1,6 +1,6 @@
-// The title held still, fitted into viewports of three shapes and at two device pixel ratios:
-// every device pixel, bars included, as the native game's window of that size shows it, with
-// the filter its scale calls for.
+// The title held still, fitted into viewports of three shapes and at two device pixel ratios,
+// one page resized from each to the next as a window is: every device pixel, bars included,
+// as the native game's window of that size shows it, with the filter its scale calls for.
 "use strict";
 
 const test = require("node:test");
@@ -25,13 +25,18 @@ test("the fitted title is the native window's, device pixel for device pixel", a
     await browser.close();
     await site.close();
   });
+  const page = await h.openGame(browser, site.url, cases[0]);
   for (const c of cases) {
     await t.test(`${c.width} x ${c.height} at ${c.dpr}: ${c.shows}`, async () => {
-      const page = await h.openGame(browser, site.url, c);
-      const got = await h.capture(page);
-      await page.close();
+      await page.setViewport({ width: c.width, height: c.height, deviceScaleFactor: c.dpr });
       const want = h.nativeTitle(c.width * c.dpr, c.height * c.dpr);
-      const d = h.differences(got, want);
+      // The page refits at its next frames; until then it may show the last size's picture.
+      let d;
+      for (let tries = 0; tries < 50; tries++) {
+        await h.moreFrames(page, 2);
+        d = h.differences(await h.capture(page), want);
+        if (d.count === 0) break;
+      }
       assert.strictEqual(d.count, 0, d.first.join("; "));
     });
   }
