@@ -19,17 +19,12 @@ const cases = [
 ];
 
 test("the fitted title is the native window's, device pixel for device pixel", async (t) => {
-  const site = await h.serve(h.env("POMALUNE_STILL_SITE"));
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await site.close();
-  });
-  const page = await h.openGame(browser, site.url, cases[0]);
+  const { browser, url } = await h.session(t, "POMALUNE_STILL_SITE");
+  const page = await h.openGame(browser, url, cases[0]);
   for (const c of cases) {
     await t.test(`${c.width} x ${c.height} at ${c.dpr}: ${c.shows}`, async () => {
       await page.setViewport({ width: c.width, height: c.height, deviceScaleFactor: c.dpr });
-      const want = h.nativeTitle(c.width * c.dpr, c.height * c.dpr);
+      const want = h.nativeFrame("title", c.width * c.dpr, c.height * c.dpr);
       // The page refits at its next frames; until then it may show the last size's picture.
       let d;
       for (let tries = 0; tries < 50; tries++) {

@@ -73,6 +73,18 @@ async function launch() {
   return browser;
 }
 
+// A server of the site in the folder that the variable `siteVariable` names, and a browser,
+// both closed when the test `t` ends.
+async function session(t, siteVariable) {
+  const site = await serve(env(siteVariable));
+  const browser = await launch();
+  t.after(async () => {
+    await browser.close();
+    await site.close();
+  });
+  return { browser, url: site.url };
+}
+
 // Opens `url` in a page of `width` x `height` CSS pixels at `dpr` device pixels each, and
 // waits until the game has run `ticks` ticks and drawn a few frames after them.
 async function openGame(browser, url, { width = 1200, height = 896, dpr = 1, ticks = 12 } = {}) {
@@ -173,13 +185,14 @@ async function capture(page) {
   return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
 }
 
-// The native game's title screen at tick 10 as a window of w x h device pixels shows it.
-function nativeTitle(w, h) {
+// The native game's frame `name` ("title": the title screen at tick 10; "play": a game of
+// seed 7 after 298 ticks) as a window of w x h device pixels shows it.
+function nativeFrame(name, w, h) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-native-"));
   try {
     childProcess.execFileSync(env("POMALUNE_SCREENSHOT"), ["--out", out, "--window", `${w}x${h}`],
                               { stdio: ["ignore", "ignore", "inherit"] });
-    return decodePng(fs.readFileSync(path.join(out, "title_window.png")));
+    return decodePng(fs.readFileSync(path.join(out, `${name}_window.png`)));
   } finally {
     fs.rmSync(out, { recursive: true, force: true });
   }
@@ -208,6 +221,6 @@ function differences(got, want, where = () => true) {
 }
 
 module.exports = {
-  env, serve, launch, openGame, waitForFrames, moreFrames, capture, decodePng, nativeTitle,
+  env, serve, launch, session, openGame, waitForFrames, moreFrames, capture, decodePng, nativeFrame,
   differences, Picture,
 };

@@ -31,13 +31,8 @@ async function waitFor(page, want) {
 }
 
 test("the probe's keys in the page", async (t) => {
-  const site = await h.serve(h.env("POMALUNE_PROBE_SITE"));
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await site.close();
-  });
-  const page = await h.openGame(browser, site.url);
+  const { browser, url } = await h.session(t, "POMALUNE_PROBE_SITE");
+  const page = await h.openGame(browser, url);
   assert.deepStrictEqual(await shown(page), { lane: 2, held: false });
 
   await t.test("a tap between two ticks moves one lane", async () => {

@@ -50,12 +50,7 @@ async function failWasm(page, fail) {
 }
 
 test("the shipped page", async (t) => {
-  const site = await h.serve(h.env("POMALUNE_SITE"));
-  const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await site.close();
-  });
+  const { browser, url } = await h.session(t, "POMALUNE_SITE");
 
   await t.test("is a plain folder of at most 1.5 MB, and fetches nothing from elsewhere", async () => {
     const dir = h.env("POMALUNE_SITE");
@@ -66,16 +61,16 @@ test("the shipped page", async (t) => {
     const page = await browser.newPage();
     const fetched = [];
     page.on("request", (r) => fetched.push(r.url()));
-    await page.goto(site.url, { waitUntil: "networkidle0" });
+    await page.goto(url, { waitUntil: "networkidle0" });
     await h.waitForFrames(page, 3);
     await page.close();
-    assert.deepStrictEqual(fetched.filter((u) => !u.startsWith(site.url)), []);
-    assert.deepStrictEqual(fetched.map((u) => u.slice(site.url.length)).sort(),
+    assert.deepStrictEqual(fetched.filter((u) => !u.startsWith(url)), []);
+    assert.deepStrictEqual(fetched.map((u) => u.slice(url.length)).sort(),
                            ["", "icon.png", "pomalune.js", "pomalune.wasm"]);
   });
 
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
-    const page = await h.openGame(browser, site.url);
+    const page = await h.openGame(browser, url);
     const facts = await page.evaluate(() => {
       const shown = [...document.body.querySelectorAll("*")].filter(
           (e) => e.tagName !== "SCRIPT" && e.getClientRects().length > 0);
@@ -95,16 +90,16 @@ test("the shipped page", async (t) => {
   });
 
   await t.test("at 1200 x 896 shows the native title screen outside the LCD", async () => {
-    const page = await h.openGame(browser, site.url);
+    const page = await h.openGame(browser, url);
     const got = await h.capture(page);
     await page.close();
-    const d = h.differences(got, h.nativeTitle(1200, 896), (x, y) => !onLcd(x, y));
+    const d = h.differences(got, h.nativeFrame("title", 1200, 896), (x, y) => !onLcd(x, y));
     assert.strictEqual(d.count, 0, d.first.join("; "));
     assert.strictEqual(laneShown(got), -1, "a rider in every lane");
   });
 
   await t.test("Space starts a game; taps and a held arrow steer", async () => {
-    const page = await h.openGame(browser, site.url);
+    const page = await h.openGame(browser, url);
     await page.keyboard.press("Space");
     assert.strictEqual(await waitForLane(page, 2), 2);
     await page.keyboard.press("ArrowLeft");
@@ -119,7 +114,7 @@ test("the shipped page", async (t) => {
   });
 
   await t.test("keeps the keys that scroll or press to the game", async () => {
-    const page = await h.openGame(browser, site.url);
+    const page = await h.openGame(browser, url);
     await page.evaluate(() => {
       window.cancelled = {};
       window.addEventListener("keydown", (e) => {
@@ -166,7 +161,7 @@ test("the shipped page", async (t) => {
       const page = await browser.newPage();
       await page.setViewport({ width: 1200, height: 896 });
       await c.prepare(page);
-      await page.goto(site.url, { waitUntil: "load" });
+      await page.goto(url, { waitUntil: "load" });
       await page.waitForFunction(() => !document.getElementById("message").hidden,
                                  { timeout: 60000 });
       const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);

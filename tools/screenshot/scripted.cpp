@@ -53,12 +53,27 @@ Game TitleAt(const Assets& assets, std::int64_t frames) {
   return s.game;
 }
 
+PlayScript::PlayScript(const Assets& assets, std::uint64_t seed, std::int64_t ticks)
+    : script_(assets, seed), ticks_(ticks) {}
+
+bool PlayScript::Step() {
+  if (done_ >= TitleTicks + 1 + ticks_) return false;
+  if (done_ < TitleTicks) {
+    script_.Tick();
+  } else if (done_ == TitleTicks) {
+    script_.Tap(engine::Key::Space);
+  } else {
+    script_.Dodge();
+  }
+  ++done_;
+  return true;
+}
+
 Game PlayAfter(const Assets& assets, std::uint64_t seed, std::int64_t ticks) {
-  Script s(assets, seed);
-  s.Ticks(TitleTicks);
-  s.Tap(engine::Key::Space);
-  for (std::int64_t i = 0; i < ticks; ++i) s.Dodge();
-  return s.game;
+  PlayScript p(assets, seed, ticks);
+  while (p.Step()) {
+  }
+  return p.game();
 }
 
 Game OverAfter(const Assets& assets, std::uint64_t seed, std::int64_t ticks) {

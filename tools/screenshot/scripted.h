@@ -25,6 +25,20 @@ struct Script {
   void Dodge();
 };
 
+// PlayAfter's game played one tick at a time, as the loop plays it: each Step runs the next
+// tick, false once all of them have run.
+class PlayScript {
+ public:
+  PlayScript(const Assets& assets, std::uint64_t seed, std::int64_t ticks);
+  bool Step();
+  Game& game() { return script_.game; }
+
+ private:
+  Script script_;
+  std::int64_t ticks_;
+  std::int64_t done_ = 0;
+};
+
 // The title screen `frames` ticks after start.
 Game TitleAt(const Assets& assets, std::int64_t frames);
 // A game started at tick 10 of the title screen and played by Dodge for `ticks` ticks.
