@@ -1,6 +1,9 @@
 # The game as a web page. The site is a plain folder, build/web/site/: index.html with the
 # game's script and its WebAssembly beside it, nothing else fetched at run time.
 
+# emscripten's linker runs Debian's acorn, which node finds only through NODE_PATH.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
 # Link options of every program that runs in a page: it grows its memory as it needs, and it
 # reads no files, so it carries no file system.
 set(POMALUNE_PAGE_LINK_OPTIONS
