@@ -76,11 +76,12 @@ EM_JS(void, pagePut, (const void* data, int pictureW, int pictureH, int x, int y
   Module.screenContext.putImageData(new ImageData(pixels, pictureW, pictureH), 0, 0, x, y, w, h);
 });
 
-// What the page's own scripts may watch: the ticks and frames so far, and the moment of the
-// first frame as the performance mark "first-frame".
+// What the page's own scripts may watch: the ticks and frames so far, the most ticks that one
+// frame ran, and the moment of the first frame as the performance mark "first-frame".
 EM_JS(void, pageCount, (int ticks, int frames), {
   Module.ticks = (Module.ticks || 0) + ticks;
   Module.frames = (Module.frames || 0) + frames;
+  Module.mostTicks = Math.max(Module.mostTicks || 0, ticks);
   if (Module.frames == frames && frames > 0 && performance.mark) performance.mark("first-frame");
 });
 // clang-format on

@@ -64,13 +64,14 @@ test("the probe's keys in the page", async (t) => {
     const other = await browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 60000 });
-    const away = await page.evaluate(() => Module.ticks);
+    await page.evaluate(() => { Module.mostTicks = 0; });
     await new Promise((resolve) => setTimeout(resolve, 2000));
     await other.close();
     await page.bringToFront();
     await h.moreFrames(page, 3);
-    const back = await page.evaluate(() => Module.ticks);
-    assert.ok(back - away < 40, `${back - away} ticks in the first frames back`);
+    // A frame runs at most the 5 ticks that the loop catches up with; 2 s would be 120.
+    const most = await page.evaluate(() => Module.mostTicks);
+    assert.ok(most >= 1 && most <= 5, `a frame ran ${most} ticks`);
     assert.deepStrictEqual(await waitFor(page, (s) => !s.held), { lane: 4, held: false });
     await page.keyboard.up("ArrowRight");
   });
