@@ -96,15 +96,25 @@ struct Replay {
 
 TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
   constexpr int W = 1500, H = 1120;  // a scale of 1.25, enlarged to 2 and reduced
-  for (const Path& path : paths) {
-    SCOPED_TRACE(path.name);
-    const bool gl = !path.env.empty();
-    WindowSession s("Session", {POMALUNE_SESSION}, path.env);
+  struct Run {
+    const Path& path;
+    const char* screen;
+    bool model;     // compared with the model, else with the rescaler's own picture
+    int tolerance;  // per channel
+  };
+  const Run runs[] = {
+      {paths[0], "1600x1200x24", false, 0},  // the surface's picture is the rescaler's
+      {paths[1], "1600x1200x24", true, 1},   // GL rounds within 1 of the model
+      // Five or six bits a channel: SDL converts the picture as it sends it.
+      {paths[0], "1600x1200x16", false, 9},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string(run.path.name) + " on " + run.screen);
+    WindowSession s("Session", {POMALUNE_SESSION}, run.path.env, run.screen);
     ASSERT_NE(s.Window(), "") << s.game.Stderr();
     Replay replay;
-    Image want = replay.Window(W, H, gl);
-    // The surface's picture is the rescaler's to the bit; GL's rounds within 1 of the model.
-    const int tolerance = gl ? 1 : 0;
+    Image want = replay.Window(W, H, run.model);
+    const int tolerance = run.tolerance;
     const auto shows = [&](const Image& img) {
       return filter_model::Mismatches(img, want, tolerance) == 0;
     };
@@ -113,7 +123,7 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
     while (replay.played < session::Script().size()) {
       s.game.Signal(SIGUSR1);
       replay.Next();
-      want = replay.Window(W, H, gl);
+      want = replay.Window(W, H, run.model);
       states.push_back(replay.h.game.state);
       // Drawn in part, the step must come to the whole picture and stay there.
       Image last;
