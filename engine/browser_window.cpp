@@ -49,6 +49,8 @@ EM_JS(void, pageStart, (), {
     }
   }
   window.addEventListener("resize", function() { Module.deviceSize = measure(null); });
+  // A canvas whose context the browser dropped comes back blank.
+  canvas.addEventListener("contextrestored", function() { Module.canvasBlank = true; });
   canvas.focus();
 });
 
@@ -60,6 +62,13 @@ EM_JS(void, pageSizes, (int* deviceW, int* deviceH, int* cssW, int* cssH), {
   var box = Module["canvas"].getBoundingClientRect();
   HEAP32[cssW >> 2] = Math.round(box.width);
   HEAP32[cssH >> 2] = Math.round(box.height);
+});
+
+// Whether the canvas was blanked since the last call.
+EM_JS(int, pageBlanked, (), {
+  var blank = Module.canvasBlank;
+  Module.canvasBlank = false;
+  return blank ? 1 : 0;
 });
 
 // Gives the canvas the size `w` x `h`, unless it has it already: a new size clears it.
@@ -134,10 +143,10 @@ void frame(void* arg) {
   const std::span<const PixelRect> changed = p.screen.EndFrame();
   if (deviceW <= 0 || deviceH <= 0) return pageCount(due, 1);
 
-  // A new fit or canvas size paints the canvas whole, bars and all; otherwise only the
-  // canvas pixels that the screen's changes reach are painted again.
+  // A new fit or canvas size, or a blanked canvas, paints the canvas whole, bars and all;
+  // otherwise only the canvas pixels that the screen's changes reach are painted again.
   const bool refit = p.rescaler.Fit(w, h, deviceW, deviceH);
-  if (refit || deviceW != p.canvasW || deviceH != p.canvasH) {
+  if (refit || deviceW != p.canvasW || deviceH != p.canvasH || pageBlanked()) {
     p.canvasW = deviceW;
     p.canvasH = deviceH;
     p.canvas.assign(static_cast<std::size_t>(deviceW) * deviceH, 0);
@@ -150,27 +159,27 @@ void frame(void* arg) {
   pageCount(due, 1);
 }
 
-Keyboard* pageKeys = nullptr;  // the running page's, for the event handlers
-
-EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+// The event handlers get the page's keyboard.
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* keyboard) {
+  Keyboard& keys = *static_cast<Keyboard*>(keyboard);
   const KeyCode k = KeyFromCode(e->code);
   if (k.scancode < 0) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-    if (!e->repeat) pageKeys->Press(k.scancode);
+    if (!e->repeat) keys.Press(k.scancode);
   } else {
-    pageKeys->Release(k.scancode);
+    keys.Release(k.scancode);
   }
   // The page's shortcuts with Ctrl, Alt or the system key stay the browser's.
   return k.claimed && !e->ctrlKey && !e->altKey && !e->metaKey ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-  pageKeys->ReleaseAll();
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* keyboard) {
+  static_cast<Keyboard*>(keyboard)->ReleaseAll();
   return EM_FALSE;
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (e->hidden) pageKeys->ReleaseAll();
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* keyboard) {
+  if (e->hidden) static_cast<Keyboard*>(keyboard)->ReleaseAll();
   return EM_FALSE;
 }
 
@@ -182,14 +191,14 @@ void OnDisplayLost(DisplayLostHandler) {}
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // The page outlives every frame; it is never freed.
   Page* page = new Page{.game = game};
-  pageKeys = &page->keys;
   emscripten_set_window_title(settings.title.c_str());
   pageStart();
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
-  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
-  emscripten_set_blur_callback(window, nullptr, EM_TRUE, onBlur);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+  Keyboard* keys = &page->keys;
+  emscripten_set_keydown_callback(window, keys, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(window, keys, EM_TRUE, onKey);
+  emscripten_set_blur_callback(window, keys, EM_TRUE, onBlur);
+  emscripten_set_visibilitychange_callback(keys, EM_TRUE, onVisibility);
   // Every animation frame, from now until the page closes: this call does not return.
   emscripten_set_main_loop_arg(frame, page, 0, EM_TRUE);
   return {};

@@ -35,4 +35,18 @@ test("the fitted title is the native window's, device pixel for device pixel", a
       assert.strictEqual(d.count, 0, d.first.join("; "));
     });
   }
+
+  await t.test("a canvas that the browser blanked is painted whole again", async () => {
+    // The still title changes nothing from frame to frame: only a whole repaint brings it back.
+    await page.evaluate(() => {
+      const c = Module.canvas;
+      c.getContext("2d").clearRect(0, 0, c.width, c.height);
+      c.dispatchEvent(new Event("contextrestored"));
+    });
+    await h.moreFrames(page, 2);
+    const last = cases[cases.length - 1];
+    const d = h.differences(await h.capture(page),
+                            h.nativeFrame("title", last.width * last.dpr, last.height * last.dpr));
+    assert.strictEqual(d.count, 0, d.first.join("; "));
+  });
 });
