@@ -21,6 +21,7 @@
 #include "engine/present.h"
 #include "engine/present_path.h"
 #include "engine/scheduler.h"
+#include "engine/stderr_kept.h"
 
 namespace engine {
 
@@ -86,8 +87,9 @@ std::string chooseDrivers() {
   return wayland;
 }
 
-// Why no display could be opened: the X display's reason, and Wayland's when one was named.
-Failure<> noDisplay(const std::string& wayland) {
+// Why no display could be opened: the X display's reason, Wayland's when one was named, and
+// what their libraries said.
+Failure<> noDisplay(const std::string& wayland, const std::string& said) {
   const char* display = std::getenv("DISPLAY");
   std::string why = "open window: no display could be opened: ";
   if (display == nullptr || *display == 0) {
@@ -96,6 +98,7 @@ Failure<> noDisplay(const std::string& wayland) {
     why += std::string("cannot connect to X display \"") + display + "\"";
   }
   if (!wayland.empty()) why += "; " + wayland;
+  if (!said.empty()) why += ": " + said;
   return Fail(std::move(why));
 }
 
@@ -247,15 +250,23 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // SDL_FRAMEBUFFER_ACCELERATION says otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string wayland = chooseDrivers();
+  // Xlib prints why an X server refused the connection, Wayland's library why it found no
+  // compositor: their words go into the log line instead.
+  StderrKept kept;
   SdlSession sdl;
+  const std::string said = kept.Restore();
   if (!userChoseDriver() && (!sdl.ok || showsNothing(SDL_GetCurrentVideoDriver()))) {
     // Wayland was tried, after X, and did not answer either.
     if (wayland.empty() && !envOr("WAYLAND_DISPLAY").empty()) {
       wayland = "cannot connect to Wayland display \"" + envOr("WAYLAND_DISPLAY") + "\"";
     }
-    return noDisplay(wayland);
+    return noDisplay(wayland, said);
   }
-  if (!sdl.ok) return sdlFail("open window: initialise video");
+  if (!sdl.ok) {
+    return Fail("open window: initialise video: " + std::string(SDL_GetError()) +
+                (said.empty() ? "" : ": " + said));
+  }
+  StderrKept::Pass(said);
 
   const std::string renderDriver = envOr("SDL_RENDER_DRIVER");
   const std::string acceleration = envOr("SDL_FRAMEBUFFER_ACCELERATION");

@@ -116,6 +116,44 @@ struct DeadWaylandSocket {
   }
 };
 
+// An X authority file holding one cookie for any display.
+struct CookieFile {
+  std::string path = std::filesystem::temp_directory_path() / "pomalune-xauth-XXXXXX";
+  CookieFile() {
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return;
+    auto field = [](std::string bytes) {
+      return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size())} +
+             bytes;
+    };
+    // The family (any), address, display number, the scheme's name and its 16 bytes.
+    const std::string entry = std::string("\xff\xff") + field("") + field("") +
+                              field("MIT-MAGIC-COOKIE-1") + field(std::string(16, 'k'));
+    EXPECT_EQ(write(fd, entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+    close(fd);
+  }
+  ~CookieFile() { std::filesystem::remove(path); }
+};
+
+// A server that wants a cookie the game lacks: Xlib would say why in a line of its own.
+TEST(GameWindow, RefusedByTheXServerLogsOneStampedLineWithTheServersReason) {
+  const CookieFile cookie;
+  Xvfb x("1600x1200x24", {"-auth", cookie.path});
+  ASSERT_TRUE(x.Ok());
+  const Output o =
+      xtest::Run({POMALUNE_BINARY}, {x.EnvDisplay(), "XAUTHORITY=/nonexistent", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+  EXPECT_EQ(o.out, "");
+  std::string message;
+  ASSERT_TRUE(OneStampedLine(o.err, &message));
+  const std::string refused =
+      "open window: no display could be opened: cannot connect to X "
+      "display \"" +
+      x.Display() + "\": ";
+  EXPECT_TRUE(message.starts_with(refused)) << message;
+  EXPECT_NE(message.find("uthoriz"), std::string::npos) << "the server's reason: " << message;
+}
+
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
   const DeadWaylandSocket dead;
   const std::string noDisplay = "open window: no display could be opened: ";

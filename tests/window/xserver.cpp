@@ -150,12 +150,13 @@ Output Run(const std::vector<std::string>& args, const std::vector<std::string>&
   return o;
 }
 
-Xvfb::Xvfb(const std::string& screen) {
+Xvfb::Xvfb(const std::string& screen, const std::vector<std::string>& options) {
   int fds[2];
   if (pipe(fds) != 0) return;
   std::vector<std::string> argv = {"/usr/bin/Xvfb", "-noreset",   "-nolisten",
                                    "tcp",           "-screen",    "0",
                                    screen,          "-displayfd", std::to_string(fds[1])};
+  argv.insert(argv.end(), options.begin(), options.end());
   std::vector<std::string> envp = mergedEnv({});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -51,7 +51,9 @@ Output Run(const std::vector<std::string>& args, const std::vector<std::string>&
 // An X server of the test's own, on a display number it picks itself.
 class Xvfb {
  public:
-  explicit Xvfb(const std::string& screen = "1600x1200x24");
+  // `options` go to the server after the screen's.
+  explicit Xvfb(const std::string& screen = "1600x1200x24",
+                const std::vector<std::string>& options = {});
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
