@@ -154,6 +154,18 @@ TEST(GameWindow, RefusedByTheXServerLogsOneStampedLineWithTheServersReason) {
   EXPECT_NE(message.find("uthoriz"), std::string::npos) << "the server's reason: " << message;
 }
 
+// A driver chosen by the user is tried alone; what its library says goes into the one line.
+TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
+  const Output o = xtest::Run({POMALUNE_BINARY}, {"SDL_VIDEODRIVER=wayland", "DISPLAY",
+                                                  "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR"});
+  EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+  EXPECT_EQ(o.out, "");
+  std::string message;
+  ASSERT_TRUE(OneStampedLine(o.err, &message));
+  EXPECT_TRUE(message.starts_with("open window: initialise video: ")) << message;
+  EXPECT_NE(message.find("XDG_RUNTIME_DIR"), std::string::npos) << message;
+}
+
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
   const DeadWaylandSocket dead;
   const std::string noDisplay = "open window: no display could be opened: ";
