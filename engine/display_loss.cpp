@@ -85,12 +85,17 @@ void OnDisplayLost(DisplayLostHandler handler) {
   XSetErrorHandler(ProtocolError);
 }
 
-ProtocolErrorsExpected::ProtocolErrorsExpected() : seenBefore_(protocolErrors) {
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+ProtocolErrorsExpected::ProtocolErrorsExpected()
+    : seenBefore_(protocolErrors),
+      previous_(reinterpret_cast<void*>(XSetErrorHandler(ProtocolError))) {
   ++expecting;
 }
 
 ProtocolErrorsExpected::~ProtocolErrorsExpected() {
   --expecting;
+  XSetErrorHandler(reinterpret_cast<ErrorHandler>(previous_));
 }
 
 bool ProtocolErrorsExpected::Seen() const {

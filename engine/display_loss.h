@@ -16,9 +16,10 @@ using DisplayLostHandler = void (*)(const Error& why);
 // failed. Only the latest handler is kept.
 void OnDisplayLost(DisplayLostHandler handler);
 
-// While one of these lives, protocol errors are noted instead of ending the game: around an
-// attempt whose failure the caller handles, such as making a GL context that may not load.
-// Xlib keeps one error handler for the whole process, so this is process-wide too.
+// While one of these lives, protocol errors are noted instead of ending the game (or the
+// process, where no handler was installed): around an attempt whose failure the caller
+// handles, such as making a GL context that may not load. Xlib keeps one error handler for the
+// whole process, so this is process-wide too.
 class ProtocolErrorsExpected {
  public:
   ProtocolErrorsExpected();
@@ -30,6 +31,7 @@ class ProtocolErrorsExpected {
 
  private:
   unsigned long seenBefore_;
+  void* previous_;  // the handler in place before, put back after
 };
 
 }  // namespace engine

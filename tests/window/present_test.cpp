@@ -211,6 +211,20 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
   }
 }
 
+// The engine falls back by itself, without the game's handler of display errors: the probe.
+TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
+  WindowSession p("Probe", {POMALUNE_PROBE},
+                  {"SDL_RENDER_DRIVER=opengl", "LIBGL_DRIVERS_PATH=/nonexistent"});
+  ASSERT_NE(p.Window(), "") << p.game.Stderr();
+  Image want = engine::NewImage(probe::ScreenW, probe::ScreenH);
+  probe::Paint(want, 2);
+  for (engine::Rgba& c : want.pixels) c.a = 255;
+  const Image got = p.CaptureAt(probe::ScreenW, probe::ScreenH, steady(p));
+  EXPECT_EQ(got.pixels, want.pixels);
+  EXPECT_EQ(p.Close(), 0);
+  EXPECT_EQ(p.game.Wait(10), 0) << p.game.Stderr();
+}
+
 TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
