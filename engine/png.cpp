@@ -114,12 +114,17 @@ void prefault(void* start, std::size_t bytes) {
 void opaqueFromRgb(const std::uint8_t* rgb, Rgba* out, std::size_t w) {
   static_assert(std::endian::native == std::endian::little, "the alpha is the word's top byte");
   if (w == 0) return;
-  for (std::size_t x = 0; x + 1 < w; ++x) {
+  const auto one = [&](std::size_t x) {
     std::uint32_t v;
     std::memcpy(&v, rgb + 3 * x, 4);
     v |= 0xff000000u;
     std::memcpy(static_cast<void*>(out + x), &v, 4);
+  };
+  std::size_t x = 0;
+  for (; x + 4 < w; x += 4) {  // four at a time, the last pixel always left for the end
+    one(x), one(x + 1), one(x + 2), one(x + 3);
   }
+  for (; x + 1 < w; ++x) one(x);
   const std::uint8_t* last = rgb + 3 * (w - 1);
   out[w - 1] = Rgba{last[0], last[1], last[2], 255};
 }

@@ -51,6 +51,17 @@ std::vector<KindCase> KindCases() {
        {3, 2, 2, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {}, {}},
        {1,  2,  3,  255, 4,  5,  6,  255, 7,  8,  9,  255,
         10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 255}});
+  {
+    // Wide enough for pixels taken four at a time, and some left over.
+    KindCase c{"Rgb8Wide", {11, 2, 2, 8, false, {}, {}, {}}, {}};
+    for (std::uint8_t i = 0; i < 22; ++i) {
+      const std::uint8_t px[3] = {i, static_cast<std::uint8_t>(100 + i),
+                                  static_cast<std::uint8_t>(200 + i)};
+      c.picture.samples.insert(c.picture.samples.end(), px, px + 3);
+      c.rgba.insert(c.rgba.end(), {px[0], px[1], px[2], 255});
+    }
+    cases.push_back(std::move(c));
+  }
   cases.push_back({"Rgba8",
                    {2, 1, 6, 8, false, {10, 20, 30, 0, 250, 240, 230, 128}, {}, {}},
                    {10, 20, 30, 0, 250, 240, 230, 128}});
