@@ -20,6 +20,19 @@ std::uint32_t pack(Rgba c, const PixelLayout& l) {
          (std::uint32_t{c.b} << l.bShift) | l.opaque;
 }
 
+// Two pixels of the same colour; their alpha, which no window pixel shows, aside.
+bool same(Rgba p, Rgba q) {
+  return p.r == q.r && p.g == q.g && p.b == q.b;
+}
+
+// (p * wp + q * wq + 1/2) / One in each colour, for weights that make One together.
+Rgba mix2(Rgba p, std::uint32_t wp, Rgba q, std::uint32_t wq) {
+  const auto mix = [&](std::uint8_t Rgba::*c) {
+    return static_cast<std::uint8_t>(((p.*c) * wp + (q.*c) * wq + One / 2) / One);
+  };
+  return Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255};
+}
+
 std::uint32_t* row(const Picture& p, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(p.pixels) +
                                           static_cast<std::ptrdiff_t>(y) * p.pitch);
@@ -83,21 +96,48 @@ PixelRect Rescaler::Reach(const PixelRect& changed) const {
 }
 
 void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect& r) const {
+  // Most window pixels need less than the whole blend, with the same result: at sharp scales
+  // many sit inside one enlarged screen pixel along an axis (a weight of 0), and most of the
+  // screen is runs of one colour, where a blend of equal pixels is that pixel. The blend
+  // (upper * wt + lower * wy + 1/2) / One^2, with upper and lower each a multiple of One when
+  // its two pixels are equal, reduces exactly to the shorter sums below.
   const PixelLayout& layout = to.layout;
+  const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(r.x1 - r.x0);
+  const Tap* above = nullptr;  // the samples of the row above, when it is in this rectangle
   for (int y = r.y0; y < r.y1; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y - fit_.y)];
+    std::uint32_t* out = row(to, y);
+    // A row with the samples of the row above is that row again.
+    if (above != nullptr && above->a == ty.a && above->b == ty.b && above->wb == ty.wb) {
+      std::memcpy(out + r.x0, row(to, y - 1) + r.x0, rowBytes);
+      continue;
+    }
+    above = &ty;
     const Rgba* top = &screen.At(0, ty.a);
     const Rgba* bottom = &screen.At(0, ty.b);
-    std::uint32_t* out = row(to, y);
     const Tap* tx = &cols_[static_cast<std::size_t>(r.x0 - fit_.x)];
     if (fit_.filter == Filter::Nearest) {
       for (int x = r.x0; x < r.x1; ++x, ++tx) out[x] = pack(top[tx->a], layout);
       continue;
     }
     const std::uint32_t wy = ty.wb, wt = One - wy;
+    if (wy == 0) {
+      // The row lies within one screen row: (upper + One / 2) / One.
+      for (int x = r.x0; x < r.x1; ++x, ++tx) {
+        const Rgba p0 = top[tx->a], p1 = top[tx->b];
+        const std::uint32_t wb = tx->wb, wa = One - wb;
+        out[x] = pack(wb == 0 || same(p0, p1) ? p0 : mix2(p0, wa, p1, wb), layout);
+      }
+      continue;
+    }
     for (int x = r.x0; x < r.x1; ++x, ++tx) {
       const std::uint32_t wb = tx->wb, wa = One - wb;
       const Rgba p00 = top[tx->a], p01 = top[tx->b], p10 = bottom[tx->a], p11 = bottom[tx->b];
+      if (wb == 0 || (same(p00, p01) && same(p10, p11))) {
+        // The column lies within one screen column: (p00 * wt + p10 * wy + One / 2) / One.
+        out[x] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy), layout);
+        continue;
+      }
       const auto mix = [&](std::uint8_t Rgba::*c) {
         const std::uint32_t upper = (p00.*c) * wa + (p01.*c) * wb;
         const std::uint32_t lower = (p10.*c) * wa + (p11.*c) * wb;
