@@ -1,7 +1,9 @@
 #include "engine/font.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "engine/font_data.h"
 #include FT_ADVANCES_H
@@ -69,8 +71,18 @@ Result<FontSource> ParseFont(std::span<const std::uint8_t> bytes) {
   return FontSource{std::move(data)};
 }
 
+// Printable ASCII, every text the game draws, in a flat table; anything else in a map.
+struct CharTable {
+  std::array<Face::CharInfo, 128> ascii;
+  std::array<bool, 128> known{};
+  std::unordered_map<char32_t, Face::CharInfo> other;
+};
+
 Face::Face(FontSource src, double size)
-    : src_(std::move(src)), size_(size), cache_(NewGlyphCache()) {}
+    : src_(std::move(src)),
+      size_(size),
+      cache_(NewGlyphCache()),
+      chars_(std::make_shared<CharTable>()) {}
 
 int Face::UnitsPerEm() const {
   return src_.data->face->units_per_EM;
@@ -88,11 +100,25 @@ double Face::LineGap() const {
   return src_.data->lineGap * size_ / UnitsPerEm();
 }
 
-double Face::Advance(char32_t c) const {
-  FT_Face face = src_.data->face;
-  FT_Fixed units = 0;
-  if (FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &units) != 0) return 0;
-  return RoundTo64th(static_cast<double>(units) * size_ / UnitsPerEm());
+const Face::CharInfo& Face::Char(char32_t c) const {
+  const auto look = [&] {
+    FT_Face face = src_.data->face;
+    CharInfo info;
+    info.glyph = FT_Get_Char_Index(face, c);
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(face, info.glyph, FT_LOAD_NO_SCALE, &units) == 0) {
+      info.advance = RoundTo64th(static_cast<double>(units) * size_ / UnitsPerEm());
+    }
+    return info;
+  };
+  CharTable& table = *chars_;
+  if (c < table.ascii.size()) {
+    if (!table.known[c]) table.ascii[c] = look(), table.known[c] = true;
+    return table.ascii[c];
+  }
+  auto [it, fresh] = table.other.try_emplace(c);
+  if (fresh) it->second = look();
+  return it->second;
 }
 
 char32_t NextCodepoint(std::string_view& s) {

@@ -13,6 +13,7 @@ namespace engine {
 
 struct FontData;    // the parsed font; defined where the parser lives
 struct GlyphCache;  // rasterised glyphs of one face; defined with the text drawing
+struct CharTable;   // each character's glyph and advance at one face's size, as first asked
 
 // Parsed font data, shared by every face made over it.
 struct FontSource {
@@ -40,7 +41,16 @@ class Face {
   double LineGap() const;
   // The advance of one character in pixels, rounded to 1/64 pixel with halves away from zero.
   // A character the font lacks advances by its missing-glyph box.
-  double Advance(char32_t c) const;
+  double Advance(char32_t c) const { return Char(c).advance; }
+
+  // One character as this face draws it: its glyph in the font (0, the missing-glyph box, for
+  // a character the font lacks) and its advance as above. Asked of the font once per
+  // character and kept, as the same texts are laid out every frame.
+  struct CharInfo {
+    std::uint32_t glyph = 0;
+    double advance = 0;
+  };
+  const CharInfo& Char(char32_t c) const;
 
   const FontSource& Source() const { return src_; }
   GlyphCache& Cache() const { return *cache_; }
@@ -49,6 +59,7 @@ class Face {
   FontSource src_;
   double size_ = 0;
   std::shared_ptr<GlyphCache> cache_;
+  std::shared_ptr<CharTable> chars_;
 };
 
 struct TextSize {

@@ -76,16 +76,27 @@ std::uint8_t Channel(unsigned ink, unsigned old, unsigned cov, unsigned alpha) {
 }
 
 void Stamp(Image& dst, const Glyph& g, long long ox, long long oy, Rgba ink) {
+  // The columns that land inside the image, the same for every row.
+  const long long x0 = ox + g.left;
+  const int i0 = static_cast<int>(std::clamp<long long>(-x0, 0, g.w));
+  const int i1 = static_cast<int>(std::clamp<long long>(dst.w - x0, i0, g.w));
+  if (i0 == i1) return;
+  // Full coverage by an opaque ink is the ink itself.
+  const bool opaque = ink.a == 255;
   for (int j = 0; j < g.h; ++j) {
     const long long y = oy + g.top + j;
     if (y < 0 || y >= dst.h) continue;
-    for (int i = 0; i < g.w; ++i) {
-      const long long x = ox + g.left + i;
-      const unsigned cov = g.coverage[static_cast<std::size_t>(j) * g.w + i];
-      if (cov == 0 || x < 0 || x >= dst.w) continue;
-      Rgba& d = dst.At(static_cast<int>(x), static_cast<int>(y));
-      d = {Channel(ink.r, d.r, cov, ink.a), Channel(ink.g, d.g, cov, ink.a),
-           Channel(ink.b, d.b, cov, ink.a), Channel(ink.a, d.a, cov, ink.a)};
+    const std::uint8_t* coverage = &g.coverage[static_cast<std::size_t>(j) * g.w];
+    Rgba* d = &dst.At(static_cast<int>(x0 + i0), static_cast<int>(y));
+    for (int i = i0; i < i1; ++i, ++d) {
+      const unsigned cov = coverage[i];
+      if (cov == 0) continue;
+      if (opaque && cov == 255) {
+        *d = ink;
+        continue;
+      }
+      *d = {Channel(ink.r, d->r, cov, ink.a), Channel(ink.g, d->g, cov, ink.a),
+            Channel(ink.b, d->b, cov, ink.a), Channel(ink.a, d->a, cov, ink.a)};
     }
   }
 }
@@ -164,7 +175,8 @@ void DrawText(Image& dst, std::string_view text, const Face& face, double x, dou
       lineTop = top + WholePixel(line * lineSpacing);
       continue;
     }
-    const FT_UInt index = FT_Get_Char_Index(font.face, ch);
+    const Face::CharInfo& info = face.Char(ch);
+    const FT_UInt index = info.glyph;
     // Advances are whole 64ths, so the pen splits exactly into a pixel and an offset.
     const long long pen64 = std::llround(pen * 64);
     const long long whole = pen64 >= 0 ? pen64 / 64 : -((63 - pen64) / 64);
@@ -172,7 +184,7 @@ void DrawText(Image& dst, std::string_view text, const Face& face, double x, dou
     auto [it, fresh] = cache.glyphs.try_emplace(GlyphKey(index, offset64));
     if (fresh) it->second = Rasterise(font, face.Size(), index, offset64);
     Stamp(dst, it->second, ox + whole, lineTop + baseline, ink);
-    pen += face.Advance(ch);
+    pen += info.advance;
   }
 }
 
