@@ -75,14 +75,32 @@ std::uint8_t Channel(unsigned ink, unsigned old, unsigned cov, unsigned alpha) {
   return static_cast<std::uint8_t>(std::min(255u, (num + 255 * 255 / 2) / (255 * 255)));
 }
 
+// A pixel's four channels 16 bits apart, so that one sum works all of them.
+std::uint64_t Spread(Rgba p) {
+  return std::uint64_t{p.r} | (std::uint64_t{p.g} << 16) | (std::uint64_t{p.b} << 32) |
+         (std::uint64_t{p.a} << 48);
+}
+
+// An opaque ink, spread, at coverage `cov` over `old`: what Channel gives with an alpha of 255.
+// There the sum is 255 X with X = ink * cov + old * (255 - cov), so the channel is
+// (X + 127) / 255, which for any v below 65536 is (v + 1 + v / 256) / 256. No channel's sum
+// passes 65,407, so none carries into the next.
+Rgba OverOpaque(std::uint64_t ink, Rgba old, unsigned cov) {
+  constexpr std::uint64_t ones = 0x0001000100010001u, low = 0x00ff00ff00ff00ffu;
+  const std::uint64_t v = ink * cov + Spread(old) * (255 - cov) + ones * 127;
+  const std::uint64_t q = ((v + ones + ((v >> 8) & low)) >> 8) & low;
+  return {static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(q >> 16),
+          static_cast<std::uint8_t>(q >> 32), static_cast<std::uint8_t>(q >> 48)};
+}
+
 void Stamp(Image& dst, const Glyph& g, long long ox, long long oy, Rgba ink) {
   // The columns that land inside the image, the same for every row.
   const long long x0 = ox + g.left;
   const int i0 = static_cast<int>(std::clamp<long long>(-x0, 0, g.w));
   const int i1 = static_cast<int>(std::clamp<long long>(dst.w - x0, i0, g.w));
   if (i0 == i1) return;
-  // Full coverage by an opaque ink is the ink itself.
   const bool opaque = ink.a == 255;
+  const std::uint64_t spread = Spread(ink);
   for (int j = 0; j < g.h; ++j) {
     const long long y = oy + g.top + j;
     if (y < 0 || y >= dst.h) continue;
@@ -91,8 +109,8 @@ void Stamp(Image& dst, const Glyph& g, long long ox, long long oy, Rgba ink) {
     for (int i = i0; i < i1; ++i, ++d) {
       const unsigned cov = coverage[i];
       if (cov == 0) continue;
-      if (opaque && cov == 255) {
-        *d = ink;
+      if (opaque) {
+        *d = cov == 255 ? ink : OverOpaque(spread, *d, cov);
         continue;
       }
       *d = {Channel(ink.r, d->r, cov, ink.a), Channel(ink.g, d->g, cov, ink.a),
