@@ -10,11 +10,7 @@ source=$1
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # A package that is never installed, and one that always is.
 missing=pomalune-test-not-a-package

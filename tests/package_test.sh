@@ -13,11 +13,7 @@
 #     game links SDL it opens no window, and this step exits 77 (skipped).
 set -euo pipefail
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 pack() {
   local build=$1 out=$2 version=$3
