@@ -33,9 +33,11 @@ Rgba mix2(Rgba p, std::uint32_t wp, Rgba q, std::uint32_t wq) {
   return Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255};
 }
 
-std::uint32_t* row(const Picture& p, int y) {
+// The window pixel (x, y) in `p`, which holds it.
+std::uint32_t* at(const Picture& p, int x, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(p.pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * p.pitch);
+                                          static_cast<std::ptrdiff_t>(y - p.y0) * p.pitch) +
+         (x - p.x0);
 }
 
 }  // namespace
@@ -102,14 +104,15 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
   // (upper * wt + lower * wy + 1/2) / One^2, with upper and lower each a multiple of One when
   // its two pixels are equal, reduces exactly to the shorter sums below.
   const PixelLayout& layout = to.layout;
-  const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(r.x1 - r.x0);
+  const int n = r.x1 - r.x0;
+  const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n);
   const Tap* above = nullptr;  // the samples of the row above, when it is in this rectangle
   for (int y = r.y0; y < r.y1; ++y) {
     const Tap& ty = rows_[static_cast<std::size_t>(y - fit_.y)];
-    std::uint32_t* out = row(to, y);
+    std::uint32_t* out = at(to, r.x0, y);
     // A row with the samples of the row above is that row again.
     if (above != nullptr && above->a == ty.a && above->b == ty.b && above->wb == ty.wb) {
-      std::memcpy(out + r.x0, row(to, y - 1) + r.x0, rowBytes);
+      std::memcpy(out, at(to, r.x0, y - 1), rowBytes);
       continue;
     }
     above = &ty;
@@ -117,25 +120,25 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
     const Rgba* bottom = &screen.At(0, ty.b);
     const Tap* tx = &cols_[static_cast<std::size_t>(r.x0 - fit_.x)];
     if (fit_.filter == Filter::Nearest) {
-      for (int x = r.x0; x < r.x1; ++x, ++tx) out[x] = pack(top[tx->a], layout);
+      for (int i = 0; i < n; ++i, ++tx) out[i] = pack(top[tx->a], layout);
       continue;
     }
     const std::uint32_t wy = ty.wb, wt = One - wy;
     if (wy == 0) {
       // The row lies within one screen row: (upper + One / 2) / One.
-      for (int x = r.x0; x < r.x1; ++x, ++tx) {
+      for (int i = 0; i < n; ++i, ++tx) {
         const Rgba p0 = top[tx->a], p1 = top[tx->b];
         const std::uint32_t wb = tx->wb, wa = One - wb;
-        out[x] = pack(wb == 0 || same(p0, p1) ? p0 : mix2(p0, wa, p1, wb), layout);
+        out[i] = pack(wb == 0 || same(p0, p1) ? p0 : mix2(p0, wa, p1, wb), layout);
       }
       continue;
     }
-    for (int x = r.x0; x < r.x1; ++x, ++tx) {
+    for (int i = 0; i < n; ++i, ++tx) {
       const std::uint32_t wb = tx->wb, wa = One - wb;
       const Rgba p00 = top[tx->a], p01 = top[tx->b], p10 = bottom[tx->a], p11 = bottom[tx->b];
       if (wb == 0 || (same(p00, p01) && same(p10, p11))) {
         // The column lies within one screen column: (p00 * wt + p10 * wy + One / 2) / One.
-        out[x] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy), layout);
+        out[i] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy), layout);
         continue;
       }
       const auto mix = [&](std::uint8_t Rgba::*c) {
@@ -143,32 +146,45 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
         const std::uint32_t lower = (p10.*c) * wa + (p11.*c) * wb;
         return static_cast<std::uint8_t>((upper * wt + lower * wy + One * One / 2) / (One * One));
       };
-      out[x] = pack(Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255}, layout);
+      out[i] = pack(Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255}, layout);
     }
   }
 }
 
 void Rescaler::DrawWhole(const Image& screen, const Picture& to) {
-  const std::uint32_t black = pack(Rgba{}, to.layout);
-  const int fx1 = fit_.x + fit_.w, fy1 = fit_.y + fit_.h;
-  for (int y = 0; y < to.h; ++y) {
-    std::uint32_t* out = row(to, y);
-    const bool inside = y >= fit_.y && y < fy1;
-    std::fill(out, out + (inside ? fit_.x : to.w), black);
-    if (inside) std::fill(out + fx1, out + to.w, black);
-  }
-  if (fit_.w > 0 && fit_.h > 0) drawRect(screen, to, {fit_.x, fit_.y, fx1, fy1});
+  DrawArea(screen, to, {0, 0, to.w, to.h});
 }
 
-std::span<const PixelRect> Rescaler::Draw(const Image& screen, std::span<const PixelRect> changed,
-                                          const Picture& to) {
+void Rescaler::DrawArea(const Image& screen, const Picture& to, const PixelRect& area) const {
+  if (area.Empty()) return;
+  const std::uint32_t black = pack(Rgba{}, to.layout);
+  const PixelRect inside{std::max(area.x0, fit_.x), std::max(area.y0, fit_.y),
+                         std::min(area.x1, fit_.x + fit_.w), std::min(area.y1, fit_.y + fit_.h)};
+  for (int y = area.y0; y < area.y1; ++y) {
+    std::uint32_t* out = at(to, area.x0, y);
+    if (inside.Empty() || y < inside.y0 || y >= inside.y1) {
+      std::fill(out, out + (area.x1 - area.x0), black);
+      continue;
+    }
+    std::fill(out, out + (inside.x0 - area.x0), black);
+    std::fill(out + (inside.x1 - area.x0), out + (area.x1 - area.x0), black);
+  }
+  if (!inside.Empty()) drawRect(screen, to, inside);
+}
+
+std::span<const PixelRect> Rescaler::Reached(std::span<const PixelRect> changed) {
   reached_.clear();
   for (const PixelRect& c : changed) {
     const PixelRect r = Reach(c);
     if (!r.Empty()) reached_.push_back(r);
   }
   JoinNeighbours(reached_);
-  for (const PixelRect& r : reached_) drawRect(screen, to, r);
+  return reached_;
+}
+
+std::span<const PixelRect> Rescaler::Draw(const Image& screen, std::span<const PixelRect> changed,
+                                          const Picture& to) {
+  for (const PixelRect& r : Reached(changed)) drawRect(screen, to, r);
   return reached_;
 }
 

@@ -32,11 +32,13 @@ struct PixelLayout {
   std::uint32_t opaque = 0xff000000u;
 };
 
-// The kept picture that the rescaler writes: w x h pixels of 32 bits, `pitch` bytes a row.
+// The kept picture that the rescaler writes: w x h pixels of 32 bits, `pitch` bytes a row. A
+// part of the window's picture starts at the window pixel (x0, y0) instead of its corner.
 struct Picture {
   void* pixels = nullptr;
   int w = 0, h = 0, pitch = 0;
   PixelLayout layout;
+  int x0 = 0, y0 = 0;
 };
 
 class Rescaler {
@@ -49,10 +51,14 @@ class Rescaler {
   // The whole picture: the bars black, the screen rescaled into its fit. `to` and `screen`
   // have the sizes last given to Fit.
   void DrawWhole(const Image& screen, const Picture& to);
+  // The window rectangle `area`, bars and all, into `to`, a part of the picture that holds it.
+  void DrawArea(const Image& screen, const Picture& to, const PixelRect& area) const;
   // Rescales the window rectangles that the screen's `changed` rectangles reach, widened by
   // the filter's footprint, and gives them, neighbours joined, for sending.
   std::span<const PixelRect> Draw(const Image& screen, std::span<const PixelRect> changed,
                                   const Picture& to);
+  // Those window rectangles alone, drawing nothing; valid until the next call of either.
+  std::span<const PixelRect> Reached(std::span<const PixelRect> changed);
   // The window rectangle that the screen rectangle `changed` reaches; empty if none.
   PixelRect Reach(const PixelRect& changed) const;
 

@@ -141,6 +141,35 @@ TEST_P(Rescale, KeepsThePictureThroughChangesRescaledOnlyWhereTheyReach) {
   EXPECT_TRUE(r.Draw(screen, {}, kept.View()).empty()) << "no change sends nothing";
 }
 
+// The picture drawn piece by piece into small separate buffers, as a window sends it through a
+// small one: bands, odd columns and single pixels, bars included, each exactly the whole's.
+TEST_P(Rescale, DrawsAnyAreaIntoABufferOfItsOwnAsTheWholePicture) {
+  const Case& c = GetParam();
+  const Image screen = Pattern(c.sw, c.sh, 4);
+  engine::Rescaler r;
+  r.Fit(c.sw, c.sh, c.ww, c.wh);
+  Kept whole(c.ww, c.wh);
+  r.DrawWhole(screen, whole.View());
+  Kept pieces(c.ww, c.wh);
+  const int bandW = std::max(1, c.ww / 3 + 1), bandH = std::max(1, c.wh / 7 + 1);
+  for (int y = 0; y < c.wh; y += bandH) {
+    for (int x = 0; x < c.ww; x += bandW) {
+      const PixelRect area{x, y, std::min(c.ww, x + bandW), std::min(c.wh, y + bandH)};
+      const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+      // A row longer than the area's, so that a row's start is found by its pitch.
+      std::vector<Rgba> buffer(static_cast<std::size_t>(w + 3) * h, Rgba{1, 254, 3, 7});
+      r.DrawArea(screen, {buffer.data(), w, h, (w + 3) * 4, {}, area.x0, area.y0}, area);
+      for (int j = 0; j < h; ++j) {
+        const auto from = buffer.begin() + j * (w + 3);
+        std::copy(from, from + w, &pieces.pixels.At(area.x0, area.y0 + j));
+      }
+    }
+  }
+  EXPECT_EQ(pieces.pixels.pixels, whole.pixels.pixels);
+  // An empty area draws nothing.
+  r.DrawArea(screen, {nullptr, 0, 0, 0, {}, 0, 0}, {5, 5, 5, 9});
+}
+
 INSTANTIATE_TEST_SUITE_P(Fits, Rescale, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
