@@ -1,8 +1,10 @@
 // Showing the kept logical screen in the window, in proportion to what changed: each frame
 // only what the changed rectangles of the screen reach is rescaled and sent, a frame that
 // changed nothing sends nothing, and the window is drawn whole once after a resize, an expose,
-// a lost surface or texture, or a new logical size. Two ways, one interface:
-// - the window surface: the CPU rescales into it (engine/rescale.h), SDL sends the rectangles;
+// a lost surface or texture, or a new logical size. Three ways, one interface:
+// - the CPU rescales (engine/rescale.h) into a pixmap that the X server keeps, through a small
+//   buffer, and copies the rectangles onto the window (engine/present_x11.cpp);
+// - or into SDL's window surface, whose rectangles SDL sends;
 // - an SDL renderer (GL on a GPU): the screen's texture and the sharp filter's whole-multiple
 //   enlargement are updated where they changed, and the GPU draws the window.
 #pragma once
@@ -36,6 +38,10 @@ class Presenter {
 
 // The window surface's presenter.
 std::unique_ptr<Presenter> SurfacePresenter(SDL_Window* window);
+
+// The presenter that keeps the picture in the X server, or an error when the window is not an
+// X window or its visual does not take 32-bit pixels of a byte a colour.
+Result<std::unique_ptr<Presenter>> XPixmapPresenter(SDL_Window* window);
 
 // The presenter of SDL's renderer named `driver` ("opengl", "software", ...; SDL chooses
 // when it names none SDL knows), or an error when it cannot be made. With

@@ -6,8 +6,8 @@ PresentPath ChoosePresentPath(std::string_view renderDriver,
                               std::string_view framebufferAcceleration, DisplayGl gl) {
   if (!renderDriver.empty()) return {true, renderDriver.starts_with("opengl"), false};
   if (!framebufferAcceleration.empty()) return {};
-  if (gl == DisplayGl::Software) return {};
-  return {true, true, true};
+  if (gl == DisplayGl::Software) return {false, false, false, true};
+  return {true, true, true, gl == DisplayGl::MaybeHardware};
 }
 
 bool IsSoftwareRasterizer(std::string_view glRenderer) {

@@ -1,9 +1,11 @@
 // Which way the window shows its frames, chosen by what the machine has. Without a GPU (Mesa's
-// llvmpipe, softpipe or swrast, or no GL at all) the window's own surface is cheapest: the CPU
-// rescales only what changed and sends only that. Where a GPU may draw, an SDL renderer over GL
-// updates its textures in part and scales on the GPU. SDL's own variables still decide: with
-// SDL_RENDER_DRIVER set, that renderer; with SDL_FRAMEBUFFER_ACCELERATION set, the surface,
-// which SDL then backs as the variable says.
+// llvmpipe, softpipe or swrast, or no GL at all) the CPU is cheapest: it rescales only what
+// changed and sends only that, on X into a pixmap that the server keeps (so that the game holds
+// no picture of the window's size), elsewhere into the window's own surface. Where a GPU may
+// draw, an SDL renderer over GL updates its textures in part and scales on the GPU. SDL's own
+// variables still decide: with SDL_RENDER_DRIVER set, that renderer; with
+// SDL_FRAMEBUFFER_ACCELERATION set, SDL's window surface, which SDL then backs as the variable
+// says.
 #pragma once
 
 #include <string_view>
@@ -20,8 +22,10 @@ enum class DisplayGl {
 struct PresentPath {
   bool renderer = false;  // through an SDL renderer; else the window surface
   bool gl = false;        // the window is made for GL, so that the renderer need not remake it
-  // A GL renderer that turns out to run on a software rasteriser gives way to the surface.
+  // A GL renderer that turns out to run on a software rasteriser gives way to the CPU.
   bool surfaceIfSoftware = false;
+  // The CPU's way is the X server's pixmap, where the window can have one; else SDL's surface.
+  bool xPixmap = false;
 };
 
 // The path for SDL's variables (empty when unset) and what the display offers.

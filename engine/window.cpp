@@ -209,7 +209,8 @@ std::string envOr(const char* name) {
 }
 
 // The presenter for `path`. A renderer that cannot be made, or that the window system refuses
-// (a GL driver that does not load), leaves the window surface, drawn in software as well.
+// (a GL driver that does not load), leaves the CPU's way, drawn in software as well: the X
+// server's pixmap where it can be had, else the window surface.
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const PresentPath& path,
                                          const std::string& renderDriver) {
   if (path.renderer) {
@@ -217,6 +218,9 @@ std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const PresentPath& 
     auto r = RendererPresenter(window, renderDriver.empty() ? "opengl" : renderDriver,
                                path.surfaceIfSoftware);
     if (r && !expected.Seen()) return std::move(*r);
+  }
+  if (path.xPixmap) {
+    if (auto x = XPixmapPresenter(window)) return std::move(*x);
   }
   return SurfacePresenter(window);
 }

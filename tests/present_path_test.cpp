@@ -14,7 +14,7 @@ struct Case {
   const char* renderDriver;  // SDL_RENDER_DRIVER, "" when unset
   const char* acceleration;  // SDL_FRAMEBUFFER_ACCELERATION
   DisplayGl gl;
-  bool renderer, windowForGl, surfaceIfSoftware;
+  bool renderer, windowForGl, surfaceIfSoftware, xPixmap;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -29,21 +29,26 @@ TEST_P(ChoosePresentPath, FollowsSdlsVariablesThenTheDisplay) {
   EXPECT_EQ(p.renderer, c.renderer);
   EXPECT_EQ(p.gl, c.windowForGl);
   EXPECT_EQ(p.surfaceIfSoftware, c.surfaceIfSoftware);
+  EXPECT_EQ(p.xPixmap, c.xPixmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, ChoosePresentPath,
     ::testing::Values(
-        Case{"softwareRasteriserGetsTheSurface", "", "", DisplayGl::Software, false, false, false},
-        Case{"aGpuMayDrawGl", "", "", DisplayGl::MaybeHardware, true, true, true},
-        Case{"anotherWindowSystemTriesGl", "", "", DisplayGl::Unknown, true, true, true},
-        Case{"aNamedGlRendererIsKept", "opengl", "", DisplayGl::Software, true, true, false},
+        Case{"softwareRasteriserGetsTheServersPixmap", "", "", DisplayGl::Software, false, false,
+             false, true},
+        Case{"aGpuMayDrawGl", "", "", DisplayGl::MaybeHardware, true, true, true, true},
+        Case{"anotherWindowSystemTriesGlThenTheSurface", "", "", DisplayGl::Unknown, true, true,
+             true, false},
+        Case{"aNamedGlRendererIsKept", "opengl", "", DisplayGl::Software, true, true, false, false},
         Case{"sdlsSoftwareRendererNamed", "software", "", DisplayGl::MaybeHardware, true, false,
-             false},
-        Case{"accelerationSetMeansTheSurface", "", "1", DisplayGl::MaybeHardware, false, false,
-             false},
+             false, false},
+        Case{"accelerationSetMeansSdlsSurface", "", "1", DisplayGl::MaybeHardware, false, false,
+             false, false},
+        Case{"accelerationOffMeansSdlsSurfaceToo", "", "0", DisplayGl::Software, false, false,
+             false, false},
         Case{"aRendererNamedWinsOverAcceleration", "opengles2", "0", DisplayGl::Software, true,
-             true, false}),
+             true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IsSoftwareRasterizer, KnowsMesasSoftwareRenderers) {

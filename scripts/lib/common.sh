@@ -4,7 +4,7 @@
 # game links and the font compiled into it.
 POMALUNE_RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libspng-dev libx11-dev fonts-liberation2
+  libsdl2-dev libfreetype-dev libspng-dev libx11-dev libxext-dev fonts-liberation2
 )
 
 # What making the .deb needs besides (scripts/package): dpkg-buildflags and dpkg-shlibdeps,

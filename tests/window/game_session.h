@@ -73,11 +73,12 @@ inline bool black(engine::Rgba p) {
 // The shipped game on its own X server.
 struct Pomalune : WindowSession {
   // `command` runs the game, possibly under another program; its window may take
-  // `windowSeconds` to show.
+  // `windowSeconds` to show. `serverOptions` go to its X server.
   explicit Pomalune(std::vector<std::string> env = {},
                     const std::vector<std::string>& command = {POMALUNE_BINARY},
-                    double windowSeconds = 20)
-      : WindowSession("Pomalune", command, std::move(env), "1600x1200x24", windowSeconds) {}
+                    double windowSeconds = 20, const std::vector<std::string>& serverOptions = {})
+      : WindowSession("Pomalune", command, std::move(env), "1600x1200x24", windowSeconds, {},
+                      serverOptions) {}
 
   // Resizes the window to w x h and captures a frame drawn at that size: one where the
   // artwork shows at (600, 100) of the logical screen, fitted into the window by its scale

@@ -1,6 +1,8 @@
-// How the window presents, on both of its paths, under an Xvfb of each test's own: the window
-// surface rescaled on the CPU (what a machine without a GPU gets, as Xvfb is) and SDL's GL
-// renderer (forced with SDL_RENDER_DRIVER, here on Mesa's software rasteriser). The pictures
+// How the window presents, on each of its paths, under an Xvfb of each test's own: rescaled on
+// the CPU into the X server's pixmap (what a machine without a GPU gets, as Xvfb is), through
+// shared memory or, on a server without it, over the connection; into SDL's window surface
+// (with SDL_FRAMEBUFFER_ACCELERATION set); and SDL's GL renderer (forced with
+// SDL_RENDER_DRIVER, here on Mesa's software rasteriser). The pictures
 // against a model of the filters, a scripted game whose every step shows what drawing it whole
 // would, one window shown once, a GL driver that does not load, and a window destroyed under
 // the game.
@@ -28,8 +30,14 @@ using engine::Image;
 struct Path {
   const char* name;
   std::vector<std::string> env;
+  std::vector<std::string> server = {};  // the X server's options
 };
-const Path paths[] = {{"window surface", {}}, {"GL renderer", {"SDL_RENDER_DRIVER=opengl"}}};
+const Path paths[] = {
+    {"the X server's pixmap", {}},
+    {"the X server's pixmap without shared memory", {}, {"-extension", "MIT-SHM"}},
+    {"SDL's window surface", {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
+    {"GL renderer", {"SDL_RENDER_DRIVER=opengl"}},
+};
 
 // Whether `done` comes true within `seconds`, asked every tenth of a second.
 bool Within(double seconds, const std::function<bool()>& done) {
@@ -50,7 +58,7 @@ std::function<bool(const Image&)> steady(const WindowSession& s) {
   };
 }
 
-TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnBothPaths) {
+TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnEveryPath) {
   Image screen = engine::NewImage(probe::ScreenW, probe::ScreenH);
   probe::Paint(screen, 2);
   struct Size {
@@ -58,7 +66,7 @@ TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnBothPaths) {
   };
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
-    WindowSession p("Probe", {POMALUNE_PROBE}, path.env, "2600x1900x24");
+    WindowSession p("Probe", {POMALUNE_PROBE}, path.env, "2600x1900x24", 20, {}, path.server);
     ASSERT_NE(p.Window(), "") << p.game.Stderr();
     // Below 1, whole, and between whole scales (the sharp filter), with and without bars.
     for (const Size s : {Size{900, 672}, Size{1500, 1120}, Size{1200, 896}, Size{2400, 1792},
@@ -103,14 +111,19 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
     int tolerance;  // per channel
   };
   const Run runs[] = {
-      {paths[0], "1600x1200x24", false, 0},  // the surface's picture is the rescaler's
-      {paths[1], "1600x1200x24", true, 1},   // GL rounds within 1 of the model
-      // Five or six bits a channel: SDL converts the picture as it sends it.
+      // The CPU's picture is the rescaler's.
+      {paths[0], "1600x1200x24", false, 0},
+      {paths[1], "1600x1200x24", false, 0},
+      {paths[2], "1600x1200x24", false, 0},
+      {paths[3], "1600x1200x24", true, 1},  // GL rounds within 1 of the model
+      // Five or six bits a channel: no pixmap of the rescaler's pixels, so SDL's surface,
+      // which SDL converts as it sends it.
       {paths[0], "1600x1200x16", false, 9},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(std::string(run.path.name) + " on " + run.screen);
-    WindowSession s("Session", {POMALUNE_SESSION}, run.path.env, run.screen);
+    WindowSession s("Session", {POMALUNE_SESSION}, run.path.env, run.screen, 20, {},
+                    run.path.server);
     ASSERT_NE(s.Window(), "") << s.game.Stderr();
     Replay replay;
     Image want = replay.Window(W, H, run.model);
@@ -160,7 +173,7 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
 TEST(Present, TheGameMakesOneWindowAndShowsItOnce) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
-    Xvfb x;
+    Xvfb x("1600x1200x24", path.server);
     Child watch({POMALUNE_X11_HELPER, "watch", "root"}, {x.EnvDisplay()});
     ASSERT_TRUE(Within(10, [&] { return watch.Stdout() == "watching\n"; }));
     std::vector<std::string> env = path.env;
@@ -189,7 +202,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
     SCOPED_TRACE(path.name);
     std::vector<std::string> env = path.env;
     env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
-    Pomalune p(env);
+    Pomalune p(env, {POMALUNE_BINARY}, 20, path.server);
     ASSERT_NE(p.Window(), "") << p.game.Stderr();
     const Image capture = p.CaptureScreen();
     ASSERT_EQ(capture.w, pomalune::ScreenW);
@@ -228,7 +241,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
 TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
-    Pomalune p(path.env);
+    Pomalune p(path.env, {POMALUNE_BINARY}, 20, path.server);
     const std::string window = p.Window();
     ASSERT_NE(window, "");
     p.Start();

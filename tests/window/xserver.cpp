@@ -297,8 +297,9 @@ const std::vector<std::string>& after(const Xvfb& x, const std::function<void(co
 
 WindowSession::WindowSession(std::string windowTitle, const std::vector<std::string>& command,
                              std::vector<std::string> env, const std::string& screen,
-                             double windowSeconds, const std::function<void(const Xvfb&)>& before)
-    : x(screen),
+                             double windowSeconds, const std::function<void(const Xvfb&)>& before,
+                             const std::vector<std::string>& serverOptions)
+    : x(screen, serverOptions),
       game(after(x, before, command), withDisplay(x, std::move(env))),
       title(std::move(windowTitle)),
       patience(windowSeconds) {}

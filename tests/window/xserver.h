@@ -96,10 +96,12 @@ struct WindowSession {
   std::string title;
   double patience;  // seconds that the window may take to show
 
-  // `before` runs against the new server before the program starts.
+  // `before` runs against the new server before the program starts; `serverOptions` go to
+  // the server.
   WindowSession(std::string windowTitle, const std::vector<std::string>& command,
                 std::vector<std::string> env = {}, const std::string& screen = "1600x1200x24",
-                double windowSeconds = 20, const std::function<void(const Xvfb&)>& before = {});
+                double windowSeconds = 20, const std::function<void(const Xvfb&)>& before = {},
+                const std::vector<std::string>& serverOptions = {});
 
   // The window's id now; "" when none shows within `patience`, or `seconds`.
   std::string Window() const { return Window(patience); }
