@@ -102,8 +102,20 @@ struct Replay {
   }
 };
 
+// The id of a 32-bit visual, with an alpha channel, on an Xvfb like the tests': the same server
+// with the same screen numbers its visuals the same way.
+std::string ThirtyTwoBitVisual() {
+  Xvfb x;
+  const Output o = x.Run({POMALUNE_X11_HELPER, "visual", "32"});
+  return o.status == 0 ? o.out.substr(0, o.out.find('\n')) : "";
+}
+
 TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
   constexpr int W = 1500, H = 1120;  // a scale of 1.25, enlarged to 2 and reduced
+  // A window of 32 bits, as a compositing desktop may give one: its pixels go out opaque.
+  const std::string visual = ThirtyTwoBitVisual();
+  ASSERT_NE(visual, "");
+  const Path argb{"the X server's pixmap, 32 bits", {"SDL_VIDEO_X11_VISUALID=" + visual}};
   struct Run {
     const Path& path;
     const char* screen;
@@ -114,6 +126,7 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
       // The CPU's picture is the rescaler's.
       {paths[0], "1600x1200x24", false, 0},
       {paths[1], "1600x1200x24", false, 0},
+      {argb, "1600x1200x24", false, 0},
       {paths[2], "1600x1200x24", false, 0},
       {paths[3], "1600x1200x24", true, 1},  // GL rounds within 1 of the model
       // Five or six bits a channel: no pixmap of the rescaler's pixels, so SDL's surface,

@@ -5,12 +5,15 @@
 //   x11_helper capture WINDOW FILE
 //                                writes the window's picture to FILE as a binary PPM, read
 //                                with XGetImage: no grab, so a dead window cannot block the
-//                                display; fails unless the window is shown wholly on screen
+//                                display; fails unless the window is shown wholly on screen,
+//                                and, for a window of 32 bits, unless every pixel is opaque
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
 //   x11_helper destroy WINDOW    destroys the window, as a hostile or broken client may
 //   x11_helper class WINDOW      prints the window's WM_CLASS as "name class"
 //   x11_helper set-dpi DPI       sets the root window's resources to "Xft.dpi: DPI"
 //   x11_helper unfocus WINDOW    takes the keyboard focus away from every window
+//   x11_helper visual DEPTH      prints the id of a TrueColor visual of DEPTH bits, as
+//                                SDL_VIDEO_X11_VISUALID takes it
 //   x11_helper watch root        prints "watching", then "created WINDOW" and "mapped WINDOW"
 //                                for every top-level window made and shown on the display
 //                                from then on, until killed
@@ -61,10 +64,19 @@ int capture(Display* d, Window w, const char* path) {
                           static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (img == nullptr) return 1;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(a.width) * a.height * 3);
+  // A window of 32 bits has an alpha channel, which a compositing desktop would show through:
+  // every pixel of a game's window must be opaque.
+  const unsigned long alpha =
+      a.depth == 32 ? 0xfffffffful & ~(img->red_mask | img->green_mask | img->blue_mask) : 0;
   std::size_t i = 0;
   for (int row = 0; row < a.height; ++row) {
     for (int col = 0; col < a.width; ++col) {
       const unsigned long p = XGetPixel(img, col, row);
+      if ((p & alpha) != alpha) {
+        std::fprintf(stderr, "x11_helper: pixel (%d, %d) is not opaque\n", col, row);
+        XDestroyImage(img);
+        return 1;
+      }
       rgb[i++] = static_cast<unsigned char>(channel(p, img->red_mask));
       rgb[i++] = static_cast<unsigned char>(channel(p, img->green_mask));
       rgb[i++] = static_cast<unsigned char>(channel(p, img->blue_mask));
@@ -121,6 +133,20 @@ int unfocus(Display* d) {
   return 0;
 }
 
+int printVisual(Display* d, const char* depth) {
+  XVisualInfo want{};
+  want.screen = DefaultScreen(d);
+  want.depth = std::atoi(depth);
+  want.c_class = TrueColor;
+  int n = 0;
+  XVisualInfo* found =
+      XGetVisualInfo(d, VisualScreenMask | VisualDepthMask | VisualClassMask, &want, &n);
+  if (found == nullptr) return 1;
+  std::printf("0x%lx\n", found[0].visualid);
+  XFree(found);
+  return 0;
+}
+
 int watchCreations(Display* d) {
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);
@@ -142,7 +168,7 @@ int main(int argc, char** argv) {
   if (argc != 3 && !capturing) {
     std::fprintf(stderr,
                  "usage: x11_helper capture WINDOW FILE | close|destroy|class|unfocus WINDOW | "
-                 "set-dpi DPI | watch root\n");
+                 "set-dpi DPI | visual DEPTH | watch root\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -159,6 +185,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "class") == 0) rc = printClass(d, w);
   if (std::strcmp(argv[1], "set-dpi") == 0) rc = setDpi(d, argv[2]);
   if (std::strcmp(argv[1], "unfocus") == 0) rc = unfocus(d);
+  if (std::strcmp(argv[1], "visual") == 0) rc = printVisual(d, argv[2]);
   if (std::strcmp(argv[1], "watch") == 0) rc = watchCreations(d);
   XCloseDisplay(d);
   return rc;
