@@ -43,9 +43,9 @@ FontData::~FontData() {
   if (library != nullptr) FT_Done_FreeType(library);
 }
 
-Result<FontSource> ParseFont(std::span<const std::uint8_t> bytes) {
-  auto data = std::make_shared<FontData>();
-  data->bytes.assign(bytes.begin(), bytes.end());
+namespace {
+
+Result<FontSource> parse(std::shared_ptr<FontData> data) {
   if (FT_Error e = FT_Init_FreeType(&data->library)) return Fail(FreeTypeMessage(e));
   if (data->bytes.empty()) return Fail("empty font data");
   if (FT_Error e = FT_New_Memory_Face(data->library, data->bytes.data(),
@@ -69,6 +69,21 @@ Result<FontSource> ParseFont(std::span<const std::uint8_t> bytes) {
     data->lineGap = data->face->height - data->face->ascender + data->face->descender;
   }
   return FontSource{std::move(data)};
+}
+
+}  // namespace
+
+Result<FontSource> ParseFont(std::span<const std::uint8_t> bytes) {
+  auto data = std::make_shared<FontData>();
+  data->copy.assign(bytes.begin(), bytes.end());
+  data->bytes = data->copy;
+  return parse(std::move(data));
+}
+
+Result<FontSource> ParseLastingFont(std::span<const std::uint8_t> bytes) {
+  auto data = std::make_shared<FontData>();
+  data->bytes = bytes;
+  return parse(std::move(data));
 }
 
 // Printable ASCII, every text the game draws, in a flat table; anything else in a map.

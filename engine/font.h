@@ -25,6 +25,9 @@ std::shared_ptr<GlyphCache> NewGlyphCache();
 
 // Parses TrueType or OpenType data from memory; the bytes are copied.
 Result<FontSource> ParseFont(std::span<const std::uint8_t> bytes);
+// The same over bytes that live as long as the program, such as a font compiled into it: read
+// where they are, not copied.
+Result<FontSource> ParseLastingFont(std::span<const std::uint8_t> bytes);
 
 // A face: a source at a size in pixels per em of the image that text is drawn into.
 class Face {

@@ -5,13 +5,15 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 struct FontData {
-  std::vector<std::uint8_t> bytes;  // FreeType reads from these for as long as the face lives
+  std::vector<std::uint8_t> copy;       // the font's bytes, unless they live as long as the program
+  std::span<const std::uint8_t> bytes;  // what FreeType reads for as long as the face lives
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   int ascender = 0, descender = 0, lineGap = 0;  // font units, horizontal header

@@ -33,13 +33,10 @@ engine::Result<engine::Image> loadImage(const engine::FileSystem& assetsFS, std:
   return engine::ImageFromPixels(img->w, img->h, std::move(img->pixels));
 }
 
-engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS) {
-  return LoadAssets(assetsFS, engine::BuiltInFont());
-}
+namespace {
 
-engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
-                                  std::span<const std::uint8_t> font) {
-  auto src = engine::ParseFont(font);
+engine::Result<Assets> loadWith(const engine::FileSystem& assetsFS,
+                                engine::Result<engine::FontSource> src) {
   if (!src) return engine::Wrap("load font: ", std::move(src.error()));
 
   Assets a;
@@ -62,6 +59,18 @@ engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
     a.Rabbit[i] = std::move(*frame);
   }
   return a;
+}
+
+}  // namespace
+
+// The built-in font is part of the program: FreeType reads it where it is.
+engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS) {
+  return loadWith(assetsFS, engine::ParseLastingFont(engine::BuiltInFont()));
+}
+
+engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
+                                  std::span<const std::uint8_t> font) {
+  return loadWith(assetsFS, engine::ParseFont(font));
 }
 
 }  // namespace pomalune
