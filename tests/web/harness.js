@@ -8,8 +8,8 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
+const png = require("../../web/png");
 
 const Chromium = "/usr/bin/chromium";
 
@@ -120,64 +120,10 @@ class Picture {
   }
 }
 
-// Decodes an 8-bit, non-interlaced RGB or RGBA PNG, the kinds Chromium and our tools write.
+// Decodes a PNG of the kinds that Chromium and our tools write.
 function decodePng(buf) {
-  if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
-  let pos = 8;
-  let w = 0, h = 0, type = 0;
-  const idat = [];
-  while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos);
-    const kind = buf.toString("latin1", pos + 4, pos + 8);
-    const data = buf.subarray(pos + 8, pos + 8 + len);
-    if (kind === "IHDR") {
-      w = data.readUInt32BE(0);
-      h = data.readUInt32BE(4);
-      type = data[9];
-      if (data[8] !== 8 || (type !== 2 && type !== 6) || data[12] !== 0) {
-        throw new Error(`unsupported PNG: depth ${data[8]}, colour type ${type}`);
-      }
-    } else if (kind === "IDAT") {
-      idat.push(data);
-    } else if (kind === "IEND") {
-      break;
-    }
-    pos += 12 + len;
-  }
-  const bpp = type === 6 ? 4 : 3;
-  const stride = w * bpp;
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const out = Buffer.alloc(w * h * 4);
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < h; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const cur = Buffer.alloc(stride);
-    for (let i = 0; i < stride; i++) {
-      const a = i >= bpp ? cur[i - bpp] : 0;
-      const b = prev[i];
-      const c = i >= bpp ? prev[i - bpp] : 0;
-      let v = line[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      cur[i] = v & 255;
-    }
-    for (let x = 0; x < w; x++) {
-      const o = (y * w + x) * 4;
-      out[o] = cur[x * bpp];
-      out[o + 1] = cur[x * bpp + 1];
-      out[o + 2] = cur[x * bpp + 2];
-      out[o + 3] = bpp === 4 ? cur[x * bpp + 3] : 255;
-    }
-    prev = cur;
-  }
-  return new Picture(w, h, out);
+  const p = png.decode(buf);
+  return new Picture(p.w, p.h, p.data);
 }
 
 // What the page shows now, in device pixels.
@@ -220,7 +166,63 @@ function differences(got, want, where = () => true) {
   return { count, first };
 }
 
+// Where the game's 1200 x 896 screen lies in a capture of `page`: the fit of the engine into
+// the canvas's box in device pixels, as its top-left corner and scale.
+async function screenFit(page) {
+  const { box, ratio, size } = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { box: [r.left, r.top], ratio: devicePixelRatio, size: Module.deviceSize };
+  });
+  const scale = Math.min(size[0] / 1200, size[1] / 896);
+  const w = Math.min(size[0], Math.round(1200 * scale));
+  const h = Math.min(size[1], Math.round(896 * scale));
+  return {
+    x: Math.round(box[0] * ratio) + Math.floor((size[0] - w) / 2),
+    y: Math.round(box[1] * ratio) + Math.floor((size[1] - h) / 2),
+    scale,
+  };
+}
+
+// Where the LCD's pixel (i, j) shows in a capture whose screen lies at `fit`: the centre of its
+// enlarged block.
+const atScreen = (fit, x, y) => [Math.floor(fit.x + x * fit.scale), Math.floor(fit.y + y * fit.scale)];
+const lcdAt = (c, i, j, fit) => c.at(...atScreen(fit, 331 + (i + 0.5) * 2.2375,
+                                                 250.35 + (j + 0.5) * 2.2375));
+const laneX = [40, 80, 120, 160, 200];
+
+// The lane whose scooter the capture shows, by the ink in each lane's column of the scooter's
+// rows; -1 when no lane stands out (the title screen shows a rider in every lane). The screen
+// fills the capture unless `fit` says where it is.
+function laneShown(c, fit = { x: 0, y: 0, scale: 1 }) {
+  const ink = laneX.map((x) => {
+    let n = 0;
+    for (let j = 101; j < 124; j++) {
+      for (let i = x - 5; i <= x + 5; i++) {
+        const p = lcdAt(c, i, j, fit);
+        n += p[0] + p[1] + p[2] < 200;
+      }
+    }
+    return n;
+  });
+  const most = Math.max(...ink);
+  const others = ink.filter((n) => n !== most);
+  const lane = ink.indexOf(most);
+  return most >= 40 && others.length === 4 && others.every((n) => n * 3 < most) ? lane : -1;
+}
+
+// Waits, for a bounded number of frames, until the game shows the scooter in `lane`; gives
+// the lane it showed last.
+async function waitForLane(page, lane) {
+  const fit = await screenFit(page);
+  let last = -1;
+  for (let i = 0; i < 200 && last !== lane; i++) {
+    last = laneShown(await capture(page), fit);
+    if (last !== lane) await moreFrames(page, 2);
+  }
+  return last;
+}
+
 module.exports = {
   env, serve, launch, session, openGame, waitForFrames, moreFrames, capture, decodePng, nativeFrame,
-  differences, Picture,
+  differences, Picture, screenFit, laneShown, waitForLane,
 };

@@ -8,40 +8,9 @@ const test = require("node:test");
 const assert = require("node:assert");
 const h = require("./harness");
 
-// Where the LCD lies on the 1200 x 896 screen (its picture changes from tick to tick), and
-// where its pixel (i, j) shows: the centre of its enlarged block.
+// Where the LCD lies on the 1200 x 896 screen (its picture changes from tick to tick).
 const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
-const lcdAt = (c, i, j) => c.at(Math.floor(331 + (i + 0.5) * 2.2375),
-                                Math.floor(250.35 + (j + 0.5) * 2.2375));
-const laneX = [40, 80, 120, 160, 200];
-
-// The lane whose scooter the capture shows, by the ink in each lane's column of the scooter's
-// rows; -1 when no lane stands out (the title screen shows a rider in every lane).
-function laneShown(c) {
-  const ink = laneX.map((x) => {
-    let n = 0;
-    for (let j = 101; j < 124; j++) {
-      for (let i = x - 5; i <= x + 5; i++) {
-        const p = lcdAt(c, i, j);
-        n += p[0] + p[1] + p[2] < 200;
-      }
-    }
-    return n;
-  });
-  const most = Math.max(...ink);
-  const others = ink.filter((n) => n !== most);
-  const lane = ink.indexOf(most);
-  return most >= 40 && others.length === 4 && others.every((n) => n * 3 < most) ? lane : -1;
-}
-
-async function waitForLane(page, lane) {
-  let last = -1;
-  for (let i = 0; i < 200 && last !== lane; i++) {
-    last = laneShown(await h.capture(page));
-    if (last !== lane) await h.moreFrames(page, 2);
-  }
-  return last;
-}
+const { laneShown, waitForLane } = h;
 
 // Answers the page's requests for the WebAssembly file with `fail`.
 async function failWasm(page, fail) {
