@@ -3,6 +3,7 @@
 "use strict";
 
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const test = require("node:test");
 const assert = require("node:assert");
@@ -15,7 +16,7 @@ const { laneShown, waitForLane } = h;
 // Answers the page's requests for the WebAssembly file with `fail`.
 async function failWasm(page, fail) {
   await page.setRequestInterception(true);
-  page.on("request", (r) => (r.url().endsWith(".wasm") ? fail(r) : r.continue()));
+  page.on("request", (r) => (new URL(r.url()).pathname.endsWith(".wasm") ? fail(r) : r.continue()));
 }
 
 test("the shipped page", async (t) => {
@@ -108,6 +109,21 @@ test("the shipped page", async (t) => {
     assert.strictEqual(scrolled, 0);
   });
 
+  // Each in a browser context of its own, as on a first visit: no service worker yet, nothing
+  // cached.
+  async function message(prepare, pageUrl = url) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1200, height: 896 });
+    await prepare(page);
+    await page.goto(pageUrl, { waitUntil: "load" });
+    await page.waitForFunction(() => !document.getElementById("message").hidden,
+                               { timeout: 60000 });
+    const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
+    await context.close();
+    return text;
+  }
+
   await t.test("says so when the game cannot run", async () => {
     const cases = [
       {
@@ -118,24 +134,54 @@ test("the shipped page", async (t) => {
       {
         name: "the WebAssembly file missing",
         prepare: (page) => failWasm(page, (r) => r.respond({ status: 404, body: "" })),
-        says: /failed to load/,
+        says: /failed to load: .*could not be downloaded.*reload the page/i,
       },
       {
         name: "the network failing",
         prepare: (page) => failWasm(page, (r) => r.abort()),
-        says: /failed to load/,
+        says: /failed to load: .*could not be downloaded.*reload the page/i,
+      },
+      {
+        name: "the WebAssembly file damaged",
+        prepare: (page) => failWasm(page, (r) => r.respond({
+          status: 200, contentType: "application/wasm", body: Buffer.from("\0asm garbage"),
+        })),
+        says: /failed to load: the download was damaged\. Reload the page/,
       },
     ];
+    for (const c of cases) assert.match(await message(c.prepare), c.says, c.name);
+  });
+
+  await t.test("says so when its script is damaged", async () => {
+    const whole = fs.readFileSync(path.join(h.env("POMALUNE_SITE"), "pomalune.js"));
+    // Bytes that are no script, the same on every run.
+    const garbage = Buffer.alloc(30000, 0).map((_, i) => (i * 7919 + 13) % 251);
+    const cases = [
+      { name: "cut short at 30,000 bytes", script: whole.subarray(0, 30000) },
+      { name: "garbage", script: garbage },
+      { name: "a script that throws as it runs", script: Buffer.from("nosuchfunction();") },
+      { name: "a script that is not the game", script: Buffer.from("var nothing = 1;") },
+      { name: "empty", script: Buffer.alloc(0) },
+    ];
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-damaged-"));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    fs.cpSync(h.env("POMALUNE_SITE"), dir, { recursive: true });
+    const site = await h.serve(dir);
+    t.after(() => site.close());
     for (const c of cases) {
-      const page = await browser.newPage();
-      await page.setViewport({ width: 1200, height: 896 });
-      await c.prepare(page);
-      await page.goto(url, { waitUntil: "load" });
-      await page.waitForFunction(() => !document.getElementById("message").hidden,
-                                 { timeout: 60000 });
-      const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
-      await page.close();
-      assert.match(text, c.says, c.name);
+      fs.writeFileSync(path.join(dir, "pomalune.js"), c.script);
+      assert.match(await message(() => {}, site.url),
+                   /^Pomalune failed to load: the download was damaged\. Reload the page/, c.name);
     }
+  });
+
+  await t.test("when the game stops, says why without the log line's date stamp", async () => {
+    const page = await h.openGame(browser, url);
+    // The line that the game writes as it stops, as its standard error hands it to the page.
+    await page.evaluate(() => Module.printErr("2026/12/25 07:00:00 out of memory making the game"));
+    const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
+    await page.close();
+    assert.strictEqual(text,
+                       "Pomalune stopped: out of memory making the game. Reload the page to play again.");
   });
 });
