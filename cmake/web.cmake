@@ -1,5 +1,6 @@
 # The game as a web page. The site is a plain folder, build/web/site/: index.html with the
-# game's script and its WebAssembly beside it, nothing else fetched at run time.
+# game's script and its WebAssembly beside it, the web app's manifest and icons, and the
+# service worker that keeps them for playing offline; nothing else fetched at run time.
 
 # emscripten's linker runs Debian's acorn, which node finds only through NODE_PATH.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
@@ -10,19 +11,50 @@ set(POMALUNE_PAGE_LINK_OPTIONS
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   -sINITIAL_MEMORY=33554432)
 
+# The web app's icons, made once from the desktop's largest icon (web/make_icons.js).
+find_program(POMALUNE_NODE NAMES nodejs node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(POMALUNE_WEB_ICONS_DIR ${PROJECT_BINARY_DIR}/web-icons)
+set(POMALUNE_WEB_ICONS icon-192.png icon-512.png icon-maskable.png)
+list(TRANSFORM POMALUNE_WEB_ICONS PREPEND ${POMALUNE_WEB_ICONS_DIR}/ OUTPUT_VARIABLE web_icons)
+set(web_icon_source ${PROJECT_SOURCE_DIR}/data/icons/hicolor/256x256/apps/pomalune.png)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${POMALUNE_WEB_ICONS_DIR}
+  COMMAND ${POMALUNE_NODE} ${PROJECT_SOURCE_DIR}/web/make_icons.js ${web_icon_source}
+    ${POMALUNE_WEB_ICONS_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/make_icons.js ${PROJECT_SOURCE_DIR}/web/png.js ${web_icon_source}
+  VERBATIM)
+add_custom_target(pomalune_web_icons DEPENDS ${web_icons})
+
 # Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
-# loads DIR/pomalune.wasm; the tab shows DIR/icon.png, the desktop's icon.
+# loads DIR/pomalune.wasm; the tab shows DIR/icon.png, the desktop's icon; DIR/sw.js keeps
+# every file of the site in a cache named after the build, a hash of all of them
+# (cmake/web_build.cmake), which the page and the service worker are made with.
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
-  set(page ${PROJECT_SOURCE_DIR}/web/index.html)
+  set(web ${PROJECT_SOURCE_DIR}/web)
   set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
-  add_custom_command(OUTPUT ${dir}/index.html ${dir}/icon.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${dir}/index.html
+  set(copies ${dir}/manifest.webmanifest ${dir}/icon.png)
+  foreach(name ${POMALUNE_WEB_ICONS})
+    list(APPEND copies ${dir}/${name})
+  endforeach()
+  add_custom_command(OUTPUT ${copies}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${dir}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${dir}/icon.png
-    DEPENDS ${page} ${icon}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_icons} ${dir}
+    DEPENDS ${web}/manifest.webmanifest ${icon} ${web_icons}
     VERBATIM)
-  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${dir}/icon.png)
+  set(files pomalune.js pomalune.wasm manifest.webmanifest icon.png ${POMALUNE_WEB_ICONS})
+  list(JOIN files "," files)
+  add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DPAGE=${web}/index.html -DWORKER=${web}/sw.js
+      -DFILES=${files}
+      -P ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
+    DEPENDS ${target} ${copies} ${web}/index.html ${web}/sw.js
+      ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
+    VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${dir}/sw.js)
+  add_dependencies(${target}_page pomalune_web_icons)
 endfunction()
 
 set(POMALUNE_SITE_DIR ${PROJECT_BINARY_DIR}/site)

@@ -19,12 +19,18 @@ function env(name) {
   return value;
 }
 
-// Serves the files of `dir` at a free port of the loopback address.
-async function serve(dir) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// Serves the files of `dir` at a free port of the loopback address, or at `port`; `requests`
+// lists the paths asked for, in order.
+async function serve(dir, port = 0) {
+  const types = {
+    ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".png": "image/png", ".webmanifest": "application/manifest+json",
+  };
   const root = path.resolve(dir);
+  const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
+    requests.push(url.pathname + url.search);
     let file = path.join(root, decodeURIComponent(url.pathname));
     if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
     if (!file.startsWith(root + path.sep)) {
@@ -40,10 +46,15 @@ async function serve(dir) {
       res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" }).end(data);
     });
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    requests,
+    // Closed, it drops the connections the browser keeps open too: nothing answers any more.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -74,7 +85,7 @@ async function launch() {
 }
 
 // A server of the site in the folder that the variable `siteVariable` names, and a browser,
-// both closed when the test `t` ends.
+// both closed when the test `t` ends; the paths that the server was asked for.
 async function session(t, siteVariable) {
   const site = await serve(env(siteVariable));
   const browser = await launch();
@@ -82,7 +93,7 @@ async function session(t, siteVariable) {
     await browser.close();
     await site.close();
   });
-  return { browser, url: site.url };
+  return { browser, url: site.url, requests: site.requests };
 }
 
 // Opens `url` in a page of `width` x `height` CSS pixels at `dpr` device pixels each, and

@@ -20,23 +20,39 @@ async function failWasm(page, fail) {
 }
 
 test("the shipped page", async (t) => {
-  const { browser, url } = await h.session(t, "POMALUNE_SITE");
+  const { browser, url, requests } = await h.session(t, "POMALUNE_SITE");
 
   await t.test("is a plain folder of at most 1.5 MB, and fetches nothing from elsewhere", async () => {
     const dir = h.env("POMALUNE_SITE");
     const files = fs.readdirSync(dir).sort();
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
-    assert.deepStrictEqual(files, ["icon.png", "index.html", "pomalune.js", "pomalune.wasm"]);
+    assert.deepStrictEqual(files, [
+      "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
+      "manifest.webmanifest", "pomalune.js", "pomalune.wasm", "sw.js",
+    ]);
     assert.ok(bytes <= 1500000, `${bytes} bytes`);
     const page = await browser.newPage();
     const fetched = [];
     page.on("request", (r) => fetched.push(r.url()));
     await page.goto(url, { waitUntil: "networkidle0" });
     await h.waitForFrames(page, 3);
+    // The service worker fetches the rest for its cache, from the same server.
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let tries = 0; tries < 1200; tries++) {
+        const names = await caches.keys();
+        if (names.length) {
+          const keys = await (await caches.open(names[0])).keys();
+          if (keys.length >= 8) return keys.map((r) => r.url);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return [];
+    });
     await page.close();
-    assert.deepStrictEqual(fetched.filter((u) => !u.startsWith(url)), []);
-    assert.deepStrictEqual(fetched.map((u) => u.slice(url.length)).sort(),
-                           ["", "icon.png", "pomalune.js", "pomalune.wasm"]);
+    assert.deepStrictEqual([...fetched, ...cached].filter((u) => !u.startsWith(url)), []);
+    const asked = new Set(requests.map((r) => r.slice(1).split("?")[0]));
+    assert.deepStrictEqual([...asked].sort(), ["", ...files.filter((f) => f !== "index.html")]);
   });
 
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {

@@ -1,0 +1,130 @@
+// The page as a web app: Chromium finds it installable, it plays offline after one visit, and
+// a new build published in its place is what the next visit shows, its old cache gone. The
+// site is served from a folder below the server's root, as a static host may put it.
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness");
+
+const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
+const folder = "games/pomalune/";
+
+// The build's name as its service worker holds it.
+const buildOf = (dir) => /const build = "([0-9a-f]+)"/.exec(
+    fs.readFileSync(path.join(dir, "sw.js"), "latin1"))[1];
+
+// Puts the site of `dir` in the served folder, in place of what was there.
+function publish(root, dir) {
+  const to = path.join(root, folder);
+  fs.rmSync(to, { recursive: true, force: true });
+  fs.cpSync(dir, to, { recursive: true });
+}
+
+// Waits, for a bounded while, until the page's origin holds only the caches that `want`
+// accepts, each complete; gives the names and their files.
+async function cachesOf(page, want) {
+  let last;
+  for (let i = 0; i < 300; i++) {
+    last = await page.evaluate(async () => {
+      const out = {};
+      for (const name of await caches.keys()) {
+        out[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+      }
+      return out;
+    });
+    if (want(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return last;
+}
+
+test("the web app", async (t) => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-host-"));
+  t.after(() => fs.rmSync(root, { recursive: true, force: true }));
+  const site = h.env("POMALUNE_SITE");
+  publish(root, site);
+  let server = await h.serve(root);
+  const browser = await h.launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  const url = server.url + folder;
+  const build = buildOf(site);
+  const page = await h.openGame(browser, url);
+  // The worker takes the page over as soon as it has cached the site.
+  await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
+
+  await t.test("is installable, its scope the folder it is in", async () => {
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const manifest = await cdp.send("Page.getAppManifest");
+    await cdp.detach();
+    assert.deepStrictEqual(installabilityErrors, []);
+    assert.strictEqual(manifest.url, url + "manifest.webmanifest");
+    const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+    assert.strictEqual(scope, url);
+  });
+
+  await t.test("keeps every file of the site in a cache named after the build", async () => {
+    const want = [
+      "", `pomalune.js?${build}`, `pomalune.wasm?${build}`, "manifest.webmanifest", "icon.png",
+      "icon-192.png", "icon-512.png", "icon-maskable.png",
+    ].map((f) => url + f).sort();
+    const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);
+    assert.deepStrictEqual(Object.keys(cached), [`pomalune-${build}`]);
+    assert.deepStrictEqual(cached[`pomalune-${build}`].sort(), want);
+  });
+
+  await t.test("after one visit, plays with the network gone", async () => {
+    // Nothing answers: the server is closed, and the page and its worker are offline.
+    await server.close();
+    const offline = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+    const sessions = [await page.createCDPSession()];
+    for (const target of browser.targets().filter((x) => x.type() === "service_worker")) {
+      sessions.push(await target.createCDPSession());
+    }
+    for (const s of sessions) {
+      await s.send("Network.enable");
+      await s.send("Network.emulateNetworkConditions", offline);
+    }
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
+    await h.moreFrames(page, 2);
+    const got = await h.capture(page);
+    const d = h.differences(got, h.nativeFrame("title", 1200, 896), (x, y) => !onLcd(x, y));
+    assert.strictEqual(d.count, 0, d.first.join("; "));
+    await page.keyboard.press("Space");
+    assert.strictEqual(await h.waitForLane(page, 2), 2);
+    for (const s of sessions) {
+      await s.send("Network.emulateNetworkConditions", { ...offline, offline: false });
+      await s.detach();
+    }
+  });
+
+  await t.test("the first visit after a new build shows the new build, and the old cache goes",
+               async () => {
+    // Another build of the game (the title held still) published in the same folder.
+    const other = h.env("POMALUNE_STILL_SITE");
+    const next = buildOf(other);
+    assert.notStrictEqual(next, build);
+    publish(root, other);
+    server = await h.serve(root, new URL(url).port);
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
+    const shown = await page.evaluate(() => ({
+      build,
+      scripts: performance.getEntriesByType("resource").map((e) => e.name)
+          .filter((n) => /pomalune\.(js|wasm)/.test(n)),
+    }));
+    assert.deepStrictEqual(shown, {
+      build: next, scripts: [`${url}pomalune.js?${next}`, `${url}pomalune.wasm?${next}`],
+    });
+    const cached = await cachesOf(page, (c) => Object.keys(c).join() === `pomalune-${next}`);
+    assert.deepStrictEqual(Object.keys(cached), [`pomalune-${next}`]);
+  });
+});
