@@ -26,7 +26,7 @@ add_custom_command(OUTPUT ${web_icons}
 add_custom_target(pomalune_web_icons DEPENDS ${web_icons})
 
 # Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
-# loads DIR/pomalune.wasm; the tab shows DIR/icon.png, the desktop's icon; DIR/sw.js keeps
+# loads DIR/pomalune.wasm, and DIR/controls.js, the touch controls; the tab shows DIR/icon.png, the desktop's icon; DIR/sw.js keeps
 # every file of the site in a cache named after the build, a hash of all of them
 # (cmake/web_build.cmake), which the page and the service worker are made with.
 function(pomalune_web_site target dir)
@@ -34,17 +34,18 @@ function(pomalune_web_site target dir)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
-  set(copies ${dir}/manifest.webmanifest ${dir}/icon.png)
+  set(copies ${dir}/controls.js ${dir}/manifest.webmanifest ${dir}/icon.png)
   foreach(name ${POMALUNE_WEB_ICONS})
     list(APPEND copies ${dir}/${name})
   endforeach()
   add_custom_command(OUTPUT ${copies}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/controls.js ${dir}/controls.js
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${dir}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${dir}/icon.png
     COMMAND ${CMAKE_COMMAND} -E copy ${web_icons} ${dir}
-    DEPENDS ${web}/manifest.webmanifest ${icon} ${web_icons}
+    DEPENDS ${web}/controls.js ${web}/manifest.webmanifest ${icon} ${web_icons}
     VERBATIM)
-  set(files pomalune.js pomalune.wasm manifest.webmanifest icon.png ${POMALUNE_WEB_ICONS})
+  set(files pomalune.js pomalune.wasm controls.js manifest.webmanifest icon.png ${POMALUNE_WEB_ICONS})
   list(JOIN files "," files)
   add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DPAGE=${web}/index.html -DWORKER=${web}/sw.js

@@ -7,12 +7,13 @@
 const build = "@POMALUNE_BUILD@";
 const cacheName = "pomalune-" + build;
 // The page and what it loads, relative to this script, so that the site works from any
-// folder of a host. The game's script and its WebAssembly carry the build in their address:
-// a page of one build never gets the other build's game from a cache.
+// folder of a host. The scripts and the WebAssembly carry the build in their address:
+// a page of one build never gets another build's scripts from a cache.
 const files = [
   "./",
   "pomalune.js?" + build,
   "pomalune.wasm?" + build,
+  "controls.js?" + build,
   "manifest.webmanifest",
   "icon.png",
   "icon-192.png",
