@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rescale.h"
+#include "engine/pixels/rescale.h"
 #include "lib/config.h"
 #include "tests/filter_model.h"
 #include "tests/window/game_session.h"

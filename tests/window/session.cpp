@@ -4,8 +4,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "engine/bundle.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
 #include "tests/window/session_script.h"
@@ -21,7 +22,7 @@ void askStep(int) {
 }  // namespace
 
 int main() {
-  const engine::MemoryFS fs = engine::BuiltInAssets();
+  const engine::MemoryFS fs = pomalune::BuiltInAssets();
   auto assets = pomalune::LoadAssets(fs);
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
