@@ -49,12 +49,7 @@ int main() {
   }
   const engine::Making making("the game");
 
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
-  window.title = "Pomalune";
-  window.resizable = true;
-  window.iconPng = pomalune::BuiltInIcon();
+  const engine::WindowSettings window = pomalune::GameWindow();
 
   pomalune::Game game = pomalune::NewGame(*assets);
   engine::OnDisplayLost(displayLost);

@@ -24,12 +24,7 @@ int main() {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
   }
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
-  window.title = "Pomalune";
-  window.resizable = true;
-  window.iconPng = pomalune::BuiltInIcon();
+  const engine::WindowSettings window = pomalune::GameWindow();
 
   pomalune::Game game = pomalune::NewGame(*assets);
   const engine::GameCallbacks callbacks{

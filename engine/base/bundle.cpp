@@ -6,31 +6,16 @@
 
 namespace engine {
 
-namespace {
+MemoryFile::MemoryFile(std::string path, std::span<const std::uint8_t> bytes)
+    : path_(std::move(path)), bytes_(bytes) {}
 
-class MemoryFile : public File {
- public:
-  MemoryFile(std::string path, std::span<const std::uint8_t> bytes)
-      : path_(std::move(path)), bytes_(bytes) {}
-
-  Result<std::size_t> Read(std::span<std::uint8_t> into) override {
-    if (closed_) return Fail("read " + path_ + ": file already closed");
-    const std::size_t n = std::min(into.size(), bytes_.size() - pos_);
-    if (n > 0) std::memcpy(into.data(), bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
-  void Close() override { closed_ = true; }
-
- private:
-  std::string path_;
-  std::span<const std::uint8_t> bytes_;
-  std::size_t pos_ = 0;
-  bool closed_ = false;
-};
-
-}  // namespace
+Result<std::size_t> MemoryFile::Read(std::span<std::uint8_t> into) {
+  if (closed_) return Fail("read " + path_ + ": file already closed");
+  const std::size_t n = std::min(into.size(), bytes_.size() - pos_);
+  if (n > 0) std::memcpy(into.data(), bytes_.data() + pos_, n);
+  pos_ += n;
+  return n;
+}
 
 void MemoryFS::Add(std::string path, std::span<const std::uint8_t> bytes) {
   files_.insert_or_assign(std::move(path), bytes);

@@ -32,6 +32,20 @@ class FileSystem {
   virtual Result<std::unique_ptr<File>> Open(std::string_view path) const = 0;
 };
 
+// Bytes in memory that outlive it, read as a file named `path`.
+class MemoryFile : public File {
+ public:
+  MemoryFile(std::string path, std::span<const std::uint8_t> bytes);
+  Result<std::size_t> Read(std::span<std::uint8_t> into) override;
+  void Close() override { closed_ = true; }
+
+ private:
+  std::string path_;
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  bool closed_ = false;
+};
+
 // A tree whose files are byte ranges in memory that outlive it.
 class MemoryFS : public FileSystem {
  public:

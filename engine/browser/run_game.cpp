@@ -5,8 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/browser/canvas_target.h"
 #include "engine/browser/page.h"
@@ -19,11 +21,17 @@ namespace engine {
 
 namespace {
 
+// The canvas, as the page names it.
+constexpr const char* Canvas = "#screen";
+// The mouse, among the pointers of the input layer; fingers have the page's ids.
+constexpr int MousePointer = -1;
+
 // The loop's state, alive as long as the page.
 struct Page {
   GameCallbacks game;
   Loop loop{1'000'000};  // the clock counts microseconds
   CpuPresenter out{MakeCanvasTarget()};
+  unsigned padsSeen = 0;  // a bit for each gamepad that held something
 };
 
 // The page's one loop, for the page's buttons to reach.
@@ -39,8 +47,34 @@ void stop(const Error& why) {
   std::fprintf(stderr, "%s\n", why.message.c_str());
 }
 
+// The gamepads of the standard mapping, as the browser has them now, read once a frame.
+void samplePads(Page& p) {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int count = std::min(emscripten_get_num_gamepads(), Pads);
+  unsigned seen = 0;
+  for (int i = 0; i < count; ++i) {
+    EmscriptenGamepadEvent pad{};
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+        std::strcmp(pad.mapping, "standard") != 0 || pad.numButtons < 16) {
+      continue;
+    }
+    // The standard mapping's buttons: 0 is the south one (A), 9 Start, 14 and 15 the d-pad's
+    // left and right; axis 0 is the left stick across.
+    const double stick = pad.numAxes > 0 ? pad.axis[0] : 0;
+    p.loop.input.Pad(i, PadFrom(pad.digitalButton[14], pad.digitalButton[15], stick,
+                                pad.digitalButton[0], pad.digitalButton[9]));
+    seen |= 1u << i;
+  }
+  // A pad that is gone lets go of what it held.
+  for (int i = 0; i < Pads; ++i) {
+    if ((p.padsSeen & ~seen) & (1u << i)) p.loop.input.PadGone(i);
+  }
+  p.padsSeen = seen;
+}
+
 void frame(void* arg) {
   Page& p = *static_cast<Page*>(arg);
+  samplePads(p);
   Size device, css;
   PageSizes(device, css);
   auto f = StepFrame(p.loop, p.game, nowMicroseconds(), css);
@@ -62,6 +96,46 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* input) {
   }
   // The page's shortcuts with Ctrl, Alt or the system key stay the browser's.
   return k.claimed && !e->ctrlKey && !e->altKey && !e->metaKey ? EM_TRUE : EM_FALSE;
+}
+
+// The logical screen's size and the canvas's, in the page's pixels, for hit-testing a pointer.
+Size logicalSize() {
+  const Image& screen = thePage->loop.screen.Screen();
+  return {screen.w, screen.h};
+}
+
+Size canvasSize() {
+  Size device, css;
+  PageSizes(device, css);
+  return css;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* input) {
+  if (e->button != 0) return EM_FALSE;
+  Input& in = *static_cast<Input*>(input);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    in.PointerDown(MousePointer, e->targetX, e->targetY, canvasSize(), logicalSize());
+  } else {
+    in.PointerUp(MousePointer);
+  }
+  return EM_FALSE;
+}
+
+// Fingers and pens on the canvas; the page's own use of them (scrolling, zooming, the mouse
+// events it would make of them) is cancelled.
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* input) {
+  Input& in = *static_cast<Input*>(input);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const int id = static_cast<int>(t.identifier & 0x7fffffff);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      in.PointerDown(id, t.targetX, t.targetY, canvasSize(), logicalSize());
+    } else {
+      in.PointerUp(id);
+    }
+  }
+  return EM_TRUE;
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* input) {
@@ -90,6 +164,12 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   emscripten_set_keyup_callback(window, input, EM_TRUE, onKey);
   emscripten_set_blur_callback(window, input, EM_TRUE, onBlur);
   emscripten_set_visibilitychange_callback(input, EM_TRUE, onVisibility);
+  thePage->loop.input.regions = settings.pressRegions;
+  emscripten_set_mousedown_callback(Canvas, input, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(window, input, EM_TRUE, onMouse);
+  emscripten_set_touchstart_callback(Canvas, input, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(Canvas, input, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(Canvas, input, EM_TRUE, onTouch);
   // Every animation frame, from now until the page closes: this call does not return.
   emscripten_set_main_loop_arg(frame, thePage, 0, EM_TRUE);
   return {};

@@ -68,8 +68,10 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
       SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 ? mode.refresh_rate : 0;
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   Loop loop(frequency);
+  loop.input.regions = settings.pressRegions;
   FramePacer pacer(frequency, refresh);
-  while (PumpEvents(loop.input, out)) {
+  DesktopEvents events{window->get(), loop.input, out, {}};
+  while (PumpEvents(events, {loop.screen.Screen().w, loop.screen.Screen().h})) {
     auto frame = StepFrame(loop, game, SDL_GetPerformanceCounter(), WindowSize(window->get()));
     if (!frame) return Unexpected(frame.error());
     if (Status s = out.Show(*frame->screen, frame->changed); !s) return s;

@@ -104,6 +104,8 @@ Status StartVideo(SdlSession& sdl) {
                 (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
+  // Gamepads are a way to play, not a need: without them the keyboard still is.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return {};
 }
 

@@ -17,8 +17,6 @@ class FramePacer {
   // frame starts, `now` itself when the present already took about a refresh period.
   std::uint64_t WakeAt(std::uint64_t now);
 
-  std::uint64_t Period() const { return period_; }
-
  private:
   std::uint64_t period_;
   bool started_ = false;

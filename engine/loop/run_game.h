@@ -7,9 +7,11 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/error.h"
 #include "engine/base/size.h"
+#include "engine/input/input.h"
 #include "engine/input/keyboard.h"
 #include "engine/pixels/image.h"
 
@@ -25,6 +27,9 @@ struct WindowSettings {
   // The window's icon as a PNG file's bytes, which must outlive RunGame; empty leaves the
   // window manager's default.
   std::span<const std::uint8_t> iconPng;
+  // The regions of the logical screen that a press of the mouse, a finger or a pen holds a key
+  // in, as a key of the keyboard would be held.
+  std::vector<PressRegion> pressRegions;
 };
 
 struct GameCallbacks {

@@ -32,22 +32,6 @@ struct CtxFree {
 };
 using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
 
-// Bytes in memory read as a file.
-class SpanFile : public File {
- public:
-  explicit SpanFile(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  Result<std::size_t> Read(std::span<std::uint8_t> into) override {
-    const std::size_t n = std::min(into.size(), bytes_.size());
-    if (n > 0) std::memcpy(into.data(), bytes_.data(), n);
-    bytes_ = bytes_.subspan(n);
-    return n;
-  }
-  void Close() override {}
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
-
 constexpr std::array<std::uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 // What the stream reader saw: the file, the first read error, whether it ran out, and the
@@ -218,7 +202,7 @@ Result<Ctx> newContext() {
 
 Result<DecodedPng> DecodePng(std::span<const std::uint8_t> bytes) {
   // Memory is read as a stream too, so that both sources check the file to its end alike.
-  SpanFile f(bytes);
+  MemoryFile f("", bytes);
   return DecodePng(f);
 }
 

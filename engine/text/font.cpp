@@ -111,10 +111,6 @@ double Face::Descent() const {
   return -src_.data->descender * size_ / UnitsPerEm();
 }
 
-double Face::LineGap() const {
-  return src_.data->lineGap * size_ / UnitsPerEm();
-}
-
 const Face::CharInfo& Face::Char(char32_t c) const {
   const auto look = [&] {
     FT_Face face = src_.data->face;

@@ -41,7 +41,6 @@ class Face {
   // Vertical metrics in pixels at this size, from the horizontal header; descent is positive.
   double Ascent() const;
   double Descent() const;
-  double LineGap() const;
   // The advance of one character in pixels, rounded to 1/64 pixel with halves away from zero.
   // A character the font lacks advances by its missing-glyph box.
   double Advance(char32_t c) const { return Char(c).advance; }

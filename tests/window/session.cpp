@@ -44,11 +44,8 @@ int main() {
       .draw = [&](engine::Image& screen) { game.Draw(screen); },
       .layout = [&](int w, int h) { return game.Layout(w, h); },
   };
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
+  engine::WindowSettings window = pomalune::GameWindow();
   window.title = "Session";
-  window.resizable = true;
   if (auto ran = engine::RunGame(callbacks, window); !ran) {
     std::fprintf(stderr, "%s\n", ran.error().message.c_str());
     return 1;
