@@ -2,6 +2,7 @@
 #include "engine/pixels/compose.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -104,11 +105,8 @@ void Compositor::DrawOnScreen(const Image& src, const Transform& t) {
     laid_.resize(drawn_);
     mode_ = Mode::Fresh;
   }
-  if (mode_ == Mode::Settled) {
-    // Not reached: a settled screen draws on its own.
-    DrawImageIn(screen_, src, t, {0, 0, screen_.w, screen_.h});
-    return;
-  }
+  // Settle unties the screen, so that drawing onto a settled screen never comes here.
+  assert(mode_ != Mode::Settled);
   drawFresh(src, t);
 }
 

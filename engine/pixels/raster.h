@@ -15,6 +15,12 @@
 
 namespace engine {
 
+// The contract with the window's kept screen (engine/pixels/compose.h): every primitive that
+// writes the pixels of an image calls BeginWrite on it first, so that a screen whose images the
+// compositor was to lay has them laid before, and the image takes a new version; DrawImage onto
+// the screen during a frame goes to the compositor instead. A primitive that forgets BeginWrite
+// leaves the window showing stale pixels.
+
 // Source point (u, v) lands on (scale * u + tx, scale * v + ty).
 struct Transform {
   double scale = 1, tx = 0, ty = 0;
