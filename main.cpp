@@ -5,19 +5,18 @@
 #include <ctime>
 #include <string_view>
 
-#include "engine/builtin_icon.h"
-#include "engine/bundle.h"
-#include "engine/display_loss.h"
-#include "engine/log_line.h"
-#include "engine/out_of_memory.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/base/log_line.h"
+#include "engine/base/out_of_memory.h"
+#include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
 
 namespace {
 
 // The pictures and the font, compiled into the program.
-const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 
 // One line on standard error, stamped with the local date and time.
 void logLine(std::string_view message) {
@@ -50,12 +49,7 @@ int main() {
   }
   const engine::Making making("the game");
 
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
-  window.title = "Pomalune";
-  window.resizable = true;
-  window.iconPng = engine::BuiltInIcon();
+  const engine::WindowSettings window = pomalune::GameWindow();
 
   pomalune::Game game = pomalune::NewGame(*assets);
   engine::OnDisplayLost(displayLost);

@@ -1,7 +1,8 @@
 // How long loading the assets takes at start-up: the font and the six pictures of the bundle.
 #include <benchmark/benchmark.h>
 
-#include "engine/bundle.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
 #include "lib/assets.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 using namespace pomalune;
 
 void BM_LoadAssets(benchmark::State& state) {
-  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
   for (auto _ : state) {
     auto a = LoadAssets(assetsFS);
     if (!a) {

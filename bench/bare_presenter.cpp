@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/loop_stats.h"
-#include "engine/fit.h"
-#include "engine/pacer.h"
-#include "engine/window.h"
+#include "engine/desktop/wait.h"
+#include "engine/loop/pacer.h"
+#include "engine/pixels/fit.h"
 
 namespace {
 

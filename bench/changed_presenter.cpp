@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "bench/loop_stats.h"
-#include "engine/fit.h"
-#include "engine/pacer.h"
-#include "engine/window.h"
+#include "engine/desktop/wait.h"
+#include "engine/loop/pacer.h"
+#include "engine/pixels/fit.h"
 #include "lib/config.h"
 
 namespace {

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "bench/play_frames.h"
-#include "engine/bundle.h"
-#include "engine/image.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/pixels/image.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
@@ -18,7 +19,7 @@ using namespace pomalune;
 // The real pictures and face, loaded once.
 const Assets& BenchAssets() {
   static const Assets assets = [] {
-    const engine::MemoryFS bundle = engine::BuiltInAssets();
+    const engine::MemoryFS bundle = pomalune::BuiltInAssets();
     auto loaded = LoadAssets(bundle);
     if (!loaded) std::abort();
     return std::move(*loaded);

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/bundle.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
 #include "lib/assets.h"
 
 namespace {
@@ -29,7 +30,7 @@ double cpuMs() {
 }  // namespace
 
 int main() {
-  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
   const long faults = minorFaults();
   const double cpu = cpuMs();
   const auto start = std::chrono::steady_clock::now();

@@ -1,8 +1,8 @@
 // How long the game's own work takes per tick and per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/keyboard.h"
-#include "engine/random.h"
+#include "engine/base/random.h"
+#include "engine/input/keyboard.h"
 #include "lib/game.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "bench/loop_stats.h"
-#include "engine/builtin_icon.h"
-#include "engine/bundle.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
 
 namespace {
 
-const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 
 }  // namespace
 
@@ -24,12 +24,7 @@ int main() {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
   }
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
-  window.title = "Pomalune";
-  window.resizable = true;
-  window.iconPng = engine::BuiltInIcon();
+  const engine::WindowSettings window = pomalune::GameWindow();
 
   pomalune::Game game = pomalune::NewGame(*assets);
   const engine::GameCallbacks callbacks{

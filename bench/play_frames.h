@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/bundle.h"
-#include "engine/compose.h"
-#include "engine/keyboard.h"
-#include "engine/random.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/base/random.h"
+#include "engine/input/keyboard.h"
+#include "engine/pixels/compose.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
@@ -26,7 +27,7 @@ struct PlayFrames {
   std::int64_t uploaded = 0;                                   // pixels, all frames so far
 
   PlayFrames() {
-    const engine::MemoryFS fs = engine::BuiltInAssets();
+    const engine::MemoryFS fs = pomalune::BuiltInAssets();
     auto a = LoadAssets(fs);
     if (!a) std::abort();
     assets = std::move(*a);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/play_frames.h"
-#include "engine/rescale.h"
+#include "engine/pixels/rescale.h"
 
 namespace {
 

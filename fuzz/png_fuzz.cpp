@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/bundle.h"
+#include "engine/base/bundle.h"
 #include "lib/assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/image.h"
-#include "engine/text.h"
+#include "engine/pixels/image.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/builtin_font.h"
-#include "engine/bundle.h"
-#include "engine/png.h"
-#include "engine/text.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/pixels/png.h"
+#include "engine/text/text.h"
 
 namespace pomalune {
 
@@ -65,7 +65,7 @@ engine::Result<Assets> loadWith(const engine::FileSystem& assetsFS,
 
 // The built-in font is part of the program: FreeType reads it where it is.
 engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS) {
-  return loadWith(assetsFS, engine::ParseLastingFont(engine::BuiltInFont()));
+  return loadWith(assetsFS, engine::ParseLastingFont(pomalune::BuiltInFont()));
 }
 
 engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "engine/error.h"
-#include "engine/font.h"
-#include "engine/image.h"
+#include "engine/base/error.h"
+#include "engine/pixels/image.h"
+#include "engine/text/font.h"
 
 namespace engine {
 class FileSystem;

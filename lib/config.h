@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/image.h"
+#include "engine/pixels/image.h"
 
 namespace pomalune {
 

@@ -1,7 +1,7 @@
 #include "lib/draw.h"
 
-#include "engine/raster.h"
-#include "engine/text.h"
+#include "engine/pixels/raster.h"
+#include "engine/text/text.h"
 
 namespace pomalune {
 

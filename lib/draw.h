@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "engine/font.h"
-#include "engine/image.h"
+#include "engine/pixels/image.h"
+#include "engine/text/font.h"
 
 namespace pomalune {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/image.h"
-#include "engine/keyboard.h"
-#include "engine/window.h"
+#include "engine/base/error.h"
+#include "engine/base/size.h"
+#include "engine/input/keyboard.h"
+#include "engine/pixels/image.h"
 #include "lib/assets.h"
 #include "lib/rabbit.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 
 namespace pomalune {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/image.h"
-#include "engine/random.h"
+#include "engine/base/random.h"
+#include "engine/pixels/image.h"
 
 namespace pomalune {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/font.h"
-#include "engine/image.h"
+#include "engine/pixels/image.h"
+#include "engine/text/font.h"
 #include "lib/rabbit.h"
 
 namespace pomalune {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/image.h"
-#include "engine/raster.h"
+#include "engine/pixels/image.h"
+#include "engine/pixels/raster.h"
 #include "lib/config.h"
 #include "lib/draw.h"
 #include "lib/game.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/builtin_font.h"
-#include "engine/bundle.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
 #include "tests/png_fixture.h"
 #include "tests/shipped_assets.h"
 
@@ -86,7 +86,7 @@ struct SmallBundle {
 
 TEST(LoadAssets, TheShippedBundleLoadsEveryPictureAtItsSize) {
   REQUIRE_SHIPPED_ASSETS();
-  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
   auto a = LoadAssets(assetsFS);
   ASSERT_TRUE(a.has_value()) << a.error().message;
   EXPECT_EQ(a->Bg.Width(), 1184);
@@ -110,7 +110,7 @@ TEST(LoadAssets, TheShippedBundleLoadsEveryPictureAtItsSize) {
 
 TEST(LoadAssets, TheShippedBackgroundIsOpaque) {
   REQUIRE_SHIPPED_ASSETS();
-  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
   auto bg = loadImage(assetsFS, "assets/background.png");
   ASSERT_TRUE(bg.has_value()) << bg.error().message;
   for (const engine::Rgba& p : bg->pixels) ASSERT_EQ(p.a, 255);
@@ -131,7 +131,7 @@ TEST(LoadAssets, TheHudFaceIsTheBuiltInFontAtSize8) {
 TEST(LoadAssets, TheBuiltInFontIsTheFontFile) {
   std::ifstream in(POMALUNE_TEST_FONT, std::ios::binary);
   const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-  const std::span<const std::uint8_t> font = engine::BuiltInFont();
+  const std::span<const std::uint8_t> font = pomalune::BuiltInFont();
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(std::equal(font.begin(), font.end(), file.begin(), file.end()));
 }
@@ -196,7 +196,7 @@ TEST(LoadAssets, AScooterThatIsNotPngStopsLoadingWithTheDecodeError) {
 
 TEST(LoadAssets, DamagedFontDataFailsBeforeAnyFileIsOpened) {
   SmallBundle b;
-  const std::span<const std::uint8_t> real = engine::BuiltInFont();
+  const std::span<const std::uint8_t> real = pomalune::BuiltInFont();
   std::vector<std::uint8_t> junk(real.begin(), real.begin() + 64);
   for (std::size_t i = 0; i < 4; ++i) junk[i] = 0xee;  // no longer a font's signature
   for (const std::vector<std::uint8_t>& font : {junk, std::vector<std::uint8_t>{}}) {
@@ -232,7 +232,7 @@ std::pair<std::size_t, std::size_t> fontTable(const std::vector<std::uint8_t>& f
 // Fonts that parse but cannot draw the game's texts: the load fails as for a font that does not
 // parse, before any picture is opened.
 TEST(LoadAssets, AFontThatParsesButCannotDrawFailsBeforeAnyFileIsOpened) {
-  const std::span<const std::uint8_t> builtIn = engine::BuiltInFont();
+  const std::span<const std::uint8_t> builtIn = pomalune::BuiltInFont();
   const std::vector<std::uint8_t> real(builtIn.begin(), builtIn.end());
   struct Case {
     const char* name;

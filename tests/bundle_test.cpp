@@ -1,5 +1,6 @@
 // File trees opened by path: the in-memory tree and the bundle compiled into the program.
-#include "engine/bundle.h"
+#include "engine/base/bundle.h"
+#include "builtin/builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(MemoryFS, AClosedFileCannotBeRead) {
 
 TEST(BuiltInAssets, HoldsTheSixPicturesAsPngFiles) {
   REQUIRE_SHIPPED_ASSETS();
-  const engine::MemoryFS fs = engine::BuiltInAssets();
+  const engine::MemoryFS fs = pomalune::BuiltInAssets();
   for (const char* path :
        {"assets/background.png", "assets/scooter.png", "assets/rabbit_f0.png",
         "assets/rabbit_f1.png", "assets/rabbit_f2.png", "assets/rabbit_f3.png"}) {

@@ -1,16 +1,17 @@
 // The kept screen: frame after frame, what the window would show from the compositor's
 // uploads is exactly the screen drawn whole onto a cleared image, while a frame in play
 // uploads only a part of the LCD.
-#include "engine/compose.h"
+#include "engine/pixels/compose.h"
+#include "builtin/builtin.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "engine/bundle.h"
-#include "engine/random.h"
-#include "engine/raster.h"
+#include "engine/base/bundle.h"
+#include "engine/base/random.h"
+#include "engine/pixels/raster.h"
 #include "lib/config.h"
 #include "tests/driver.h"
 
@@ -79,7 +80,7 @@ std::string FirstDifference(const Image& a, const Image& b) {
 }
 
 struct Kept : ::testing::Test {
-  engine::MemoryFS fs = engine::BuiltInAssets();
+  engine::MemoryFS fs = pomalune::BuiltInAssets();
   Driver d;
   Window window;
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/image.h"
+#include "engine/pixels/image.h"
+#include "engine/text/font.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 

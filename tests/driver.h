@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 #include "lib/game.h"
 
 namespace pomalune::testing {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "lib/config.h"
 #include "lib/game.h"
 #include "lib/scene.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/fit.h"
-#include "engine/image.h"
+#include "engine/pixels/fit.h"
+#include "engine/pixels/image.h"
 
 namespace filter_model {
 

@@ -1,6 +1,6 @@
 // Fitting the 1200 x 896 logical screen into windows of every shape, and the filter each
 // scale gets.
-#include "engine/fit.h"
+#include "engine/pixels/fit.h"
 
 #include <gtest/gtest.h>
 

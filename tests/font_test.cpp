@@ -1,5 +1,5 @@
 // Faces from font data: metrics and advances at size 8, and text measurement.
-#include "engine/font.h"
+#include "engine/text/font.h"
 
 #include <gtest/gtest.h>
 

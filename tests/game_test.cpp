@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "tests/driver.h"
 #include "tests/key_name.h"
 

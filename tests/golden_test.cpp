@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/bundle.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
 #include "lib/assets.h"
 #include "tests/shipped_assets.h"
 #include "tools/screenshot/png_file.h"
@@ -32,7 +33,7 @@ class Goldens : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(Goldens, MatchTheCommittedPicture) {
   REQUIRE_SHIPPED_ASSETS();
-  const engine::MemoryFS bundle = engine::BuiltInAssets();
+  const engine::MemoryFS bundle = pomalune::BuiltInAssets();
   const auto assets = LoadAssets(bundle);
   ASSERT_TRUE(assets.has_value()) << assets.error().message;
   Game g = GetParam().state(*assets);

@@ -1,5 +1,5 @@
 // Images from decoded pixels: alpha premultiplied, from bytes or from taken-over storage.
-#include "engine/image.h"
+#include "engine/pixels/image.h"
 
 #include <gtest/gtest.h>
 

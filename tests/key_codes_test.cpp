@@ -1,11 +1,11 @@
 // The browser's key names as the desktop's scancodes, and which keys the page must not act on.
-#include "engine/key_codes.h"
+#include "engine/input/key_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ struct Case {
   bool claimed;
 };
 
-constexpr int Code(Key k) { return static_cast<int>(k); }
+constexpr int Code(Key k) {
+  return static_cast<int>(k);
+}
 
 TEST(KeyCodes, NameTheDesktopsPhysicalKeys) {
   for (const Case& c : {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The keyboard contract: one "just pressed" tick per press, durations that count held ticks.
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 
 #include <gtest/gtest.h>
 

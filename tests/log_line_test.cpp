@@ -1,6 +1,6 @@
 // The log line stays one line whatever its message holds: control characters from the
 // environment, file names or libraries are written as escapes.
-#include "engine/log_line.h"
+#include "engine/base/log_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Running out of memory: the message names what was being made, innermost first, and an
 // allocation that finds no memory ends the process through the handler, never by an abort.
-#include "engine/out_of_memory.h"
+#include "engine/base/out_of_memory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 // Frame pacing with a fake clock: presents that return early are slept to the next refresh,
 // presents that waited for the display are not slept at all.
-#include "engine/pacer.h"
+#include "engine/loop/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "lib/game.h"
 #include "lib/input.h"
 #include "tests/driver.h"

@@ -1,6 +1,6 @@
 // PNG decoding: every kind of PNG gives its pixels as straight RGBA, and damaged or hostile
 // files give an error, never a crash or a partial picture.
-#include "engine/png.h"
+#include "engine/pixels/png.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle.h"
+#include "engine/base/bundle.h"
 #include "tests/png_fixture.h"
 
 namespace {

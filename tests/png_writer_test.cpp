@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/png.h"
+#include "engine/pixels/png.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shared random stream: reals never reach 1, integer draws cover their range evenly.
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 #include <gtest/gtest.h>
 

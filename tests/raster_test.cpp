@@ -1,6 +1,6 @@
 // The drawing primitives: which pixels each shape and each scaled image covers, the source
 // pixel an image pixel takes, blending, clipping, and floats that no index can survive.
-#include "engine/raster.h"
+#include "engine/pixels/raster.h"
 
 #include <gtest/gtest.h>
 

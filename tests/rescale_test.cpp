@@ -1,7 +1,8 @@
 // The CPU rescaler against a plain model of the window's filters: whole pictures at every kind
 // of fit, pictures kept through changes that are rescaled only where they reach, and a whole
 // game at a sharp scale whose every frame equals the picture drawn whole.
-#include "engine/rescale.h"
+#include "engine/pixels/rescale.h"
+#include "builtin/builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "engine/bundle.h"
-#include "engine/compose.h"
-#include "engine/random.h"
+#include "engine/base/bundle.h"
+#include "engine/base/random.h"
+#include "engine/pixels/compose.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "tests/driver.h"
@@ -210,7 +211,7 @@ TEST(RescaleLayout, PacksEachChannelWhereTheLayoutSays) {
 // by the compositor and the rescaler together: every frame's picture equals the frame drawn
 // onto a cleared screen and rescaled whole.
 TEST(RescaleGame, EveryFrameOfASessionAtASharpScaleEqualsAWholeRedraw) {
-  const engine::MemoryFS fs = engine::BuiltInAssets();
+  const engine::MemoryFS fs = pomalune::BuiltInAssets();
   pomalune::testing::Driver d;
   auto a = pomalune::LoadAssets(fs);
   ASSERT_TRUE(a.has_value());

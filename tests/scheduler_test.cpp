@@ -1,6 +1,6 @@
 // The loop's tick timing, driven by a fake clock: 60 ticks a second at any frame cadence, a
 // tick before the first frame, short stalls caught up and long ones forgiven.
-#include "engine/scheduler.h"
+#include "engine/loop/scheduler.h"
 
 #include <gtest/gtest.h>
 

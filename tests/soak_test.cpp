@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "lib/game.h"
 #include "tests/driver.h"
 

@@ -1,6 +1,6 @@
 // Text: the baseline, whole-pixel placement of fractional starts, coverage blending, the
 // glyph cache, unsafe bytes, and the HUD's texts with their widths and columns.
-#include "engine/text.h"
+#include "engine/text/text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/builtin_icon.h"
-#include "engine/png.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/loop/run_game.h"
+#include "engine/pixels/png.h"
 
 namespace {
 
 TEST(WindowIcon, TheBuiltInIconIsA64PixelPicture) {
-  auto icon = engine::DecodePng(engine::BuiltInIcon());
+  auto icon = engine::DecodePng(pomalune::BuiltInIcon());
   ASSERT_TRUE(icon) << icon.error().message;
   EXPECT_EQ(icon->w, 64);
   EXPECT_EQ(icon->h, 64);
 }
 
 TEST(WindowIcon, AnIconThatDoesNotDecodeStopsTheGameBeforeItsWindow) {
-  const std::span<const std::uint8_t> real = engine::BuiltInIcon();
+  const std::span<const std::uint8_t> real = pomalune::BuiltInIcon();
   const std::vector<std::uint8_t> notPng = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
   const struct {
     const char* name;
@@ -39,10 +39,11 @@ TEST(WindowIcon, AnIconThatDoesNotDecodeStopsTheGameBeforeItsWindow) {
           return {};
         },
         .draw = [&](engine::Image&) { called = true; },
-        .layout = [&](int, int) {
-          called = true;
-          return engine::Size{1200, 896};
-        },
+        .layout =
+            [&](int, int) {
+              called = true;
+              return engine::Size{1200, 896};
+            },
     };
     engine::WindowSettings settings;
     settings.title = "Pomalune";

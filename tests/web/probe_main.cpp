@@ -1,7 +1,7 @@
 // The window tests' probe picture in a page: a block in one of five lanes, moved by each press
 // of Left or Right, and a block that shows while Right is held. The browser tests read the
 // keyboard's state off it.
-#include "engine/window.h"
+#include "engine/loop/run_game.h"
 #include "tests/window/probe_picture.h"
 
 int main() {

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/bundle.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "tools/screenshot/scripted.h"
 
@@ -19,7 +20,7 @@ constexpr std::int64_t Steps = POMALUNE_PAGE_STEPS;
 }  // namespace
 
 int main() {
-  const engine::MemoryFS assetsFS = engine::BuiltInAssets();
+  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
   auto assets = pomalune::LoadAssets(assetsFS);
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());

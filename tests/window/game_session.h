@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
@@ -21,7 +22,7 @@ namespace xtest {
 
 // The game's own drawing, made here without a window.
 struct Headless {
-  engine::MemoryFS fs = engine::BuiltInAssets();
+  engine::MemoryFS fs = pomalune::BuiltInAssets();
   pomalune::Assets assets;
   pomalune::Game game;
 

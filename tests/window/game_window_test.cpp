@@ -68,6 +68,72 @@ TEST(GameWindow, SpaceStartsAGameAndTheArrowsSteer) {
   EXPECT_TRUE(Steer(p, {"--delay", "80", "Left", "Left", "Left"}, 0));
 }
 
+// The device's drawn START button, pressed with the mouse, is a start key at any window size:
+// hit through the same fit as the picture, bars and all.
+TEST(GameWindow, AClickOnTheDrawnStartButtonStartsAGame) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{450, 336}, Size{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    WindowSession p("Pomalune", {POMALUNE_BINARY}, {}, "2000x1200x24");
+    const std::string window = p.Window();
+    ASSERT_NE(window, "");
+    p.Xdotool({"windowsize", "--sync", window, std::to_string(s.w), std::to_string(s.h)});
+    xtest::Pause(0.3);
+    // The button's middle, (88, 712) of the logical screen, fitted as the picture is.
+    const double scale = std::min(s.w / 1200.0, s.h / 896.0);
+    const int x = static_cast<int>((s.w - 1200 * scale) / 2 + 88 * scale);
+    const int y = static_cast<int>((s.h - 896 * scale) / 2 + 712 * scale);
+    p.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)});
+    p.Xdotool({"click", "1"});
+    p.Xdotool({"windowsize", "--sync", window, "1200", "896"});
+    const auto showsPlay = [&] {
+      for (int tries = 0; tries < 40; ++tries) {
+        xtest::Pause(0.25);
+        if (laneShown(p.x.Capture(p.Window())) == 2) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(showsPlay());
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(p.game.Wait(10), 0);
+  }
+}
+
+// F11 makes the window fill the screen, as the window manager gives it, and F11 again brings
+// it back to its size and place; the game sees neither press.
+TEST(GameWindow, F11TogglesFullscreenAndBack) {
+  Pomalune p;
+  const std::string window = p.Window();
+  ASSERT_NE(window, "");
+  xtest::Child wm({"/usr/bin/openbox"}, {p.x.EnvDisplay()});
+  xtest::Pause(1);
+  const auto before = p.x.WindowGeometry(p.Window());
+  ASSERT_TRUE(before);
+  const auto geometryBecomes = [&](int w, int h) {
+    for (int tries = 0; tries < 40; ++tries) {
+      const auto g = p.x.WindowGeometry(p.Window());
+      if (g && g->w == w && g->h == h) return true;
+      xtest::Pause(0.25);
+    }
+    return false;
+  };
+  p.Focus();
+  p.Xdotool({"key", "F11"});
+  EXPECT_TRUE(geometryBecomes(1600, 1200));
+  p.Focus();
+  p.Xdotool({"key", "F11"});
+  EXPECT_TRUE(geometryBecomes(before->w, before->h));
+  const auto after = p.x.WindowGeometry(p.Window());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->x, before->x);
+  EXPECT_EQ(after->y, before->y);
+  EXPECT_EQ(p.Close(), 0);
+  EXPECT_EQ(p.game.Wait(10), 0);
+  EXPECT_EQ(p.game.Stderr(), "");
+}
+
 TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {
   struct Case {
     const char* name;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rescale.h"
+#include "engine/pixels/rescale.h"
 #include "lib/config.h"
 #include "tests/filter_model.h"
 #include "tests/window/game_session.h"
@@ -129,9 +129,9 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
       {argb, "1600x1200x24", false, 0},
       {paths[2], "1600x1200x24", false, 0},
       {paths[3], "1600x1200x24", true, 1},  // GL rounds within 1 of the model
-      // Five or six bits a channel: no pixmap of the rescaler's pixels, so SDL's surface,
-      // which SDL converts as it sends it.
-      {paths[0], "1600x1200x16", false, 9},
+      // Five or six bits a channel: the pixmap takes the rescaler's pixels converted, each
+      // channel rounded to its bits, and the capture widens them again.
+      {paths[0], "1600x1200x16", false, 5},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(std::string(run.path.name) + " on " + run.screen);
@@ -181,6 +181,59 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
     EXPECT_EQ(s.game.Wait(10), 0);
     EXPECT_EQ(s.game.Stderr(), "");
   }
+}
+
+// Screens of every depth that desktops run at. The pixmap serves each TrueColor visual, an
+// 8-bit screen's too, which is PseudoColor by default; SDL's surface serves none but 24 and 32
+// bits, so where it is asked for first it fails at its first frame and gives way to the pixmap.
+TEST(Present, OnScreensOfEveryDepthThePictureIsTheFilterModelsAtTheScreensPrecision) {
+  Image screen = engine::NewImage(probe::ScreenW, probe::ScreenH);
+  probe::Paint(screen, 2);
+  struct Depth {
+    const char* screen;
+    // The rescaler's within 1 of the model, then a channel rounded to its bits and widened
+    // again by the capture.
+    int tolerance;
+    std::vector<std::string> env = {};
+  };
+  const Depth depths[] = {
+      {"2600x1950x8", 44},  // 3, 3 and 2 bits: blue in steps of 85
+      {"2600x1950x16", 6},
+      {"2600x1950x24", 1},
+      {"2600x1950x30", 2},
+      {"2600x1950x30", 2, {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
+      {"2600x1950x8", 44, {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
+  };
+  for (const Depth& d : depths) {
+    SCOPED_TRACE(std::string(d.screen) + (d.env.empty() ? "" : " " + d.env[0]));
+    WindowSession p("Probe", {POMALUNE_PROBE}, d.env, d.screen);
+    ASSERT_NE(p.Window(), "") << p.game.Stderr();
+    struct Size {
+      int w, h;
+    };
+    for (const Size s : {Size{450, 336}, Size{2560, 1911}}) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+      const Image got = p.CaptureAt(s.w, s.h, steady(p));
+      ASSERT_EQ(got.w, s.w);
+      std::string where;
+      EXPECT_EQ(filter_model::Mismatches(got, filter_model::Window(screen, s.w, s.h), d.tolerance,
+                                         &where),
+                0)
+          << where;
+    }
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(p.game.Wait(10), 0) << p.game.Stderr();
+  }
+}
+
+TEST(Present, ARendererThatSdlDoesNotHaveStopsTheGameWithOneLineNamingThoseItHas) {
+  Xvfb x;
+  Child game({POMALUNE_BINARY}, {x.EnvDisplay(), "SDL_RENDER_DRIVER=nonsense"});
+  EXPECT_EQ(game.Wait(10), 1);
+  std::string message;
+  ASSERT_TRUE(OneStampedLine(game.Stderr(), &message));
+  EXPECT_TRUE(message.starts_with("open window: SDL_RENDER_DRIVER is \"nonsense\"")) << message;
+  EXPECT_NE(message.find("software"), std::string::npos) << message;
 }
 
 TEST(Present, TheGameMakesOneWindowAndShowsItOnce) {

@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/scheduler.h"
-#include "engine/window.h"
+#include "engine/loop/run_game.h"
+#include "engine/loop/scheduler.h"
 #include "tests/window/probe_picture.h"
 #include "tests/window/schedstat.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/image.h"
+#include "engine/pixels/image.h"
 
 namespace probe {
 

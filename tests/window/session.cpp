@@ -4,8 +4,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "engine/bundle.h"
-#include "engine/window.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
 #include "tests/window/session_script.h"
@@ -21,7 +22,7 @@ void askStep(int) {
 }  // namespace
 
 int main() {
-  const engine::MemoryFS fs = engine::BuiltInAssets();
+  const engine::MemoryFS fs = pomalune::BuiltInAssets();
   auto assets = pomalune::LoadAssets(fs);
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
@@ -43,11 +44,8 @@ int main() {
       .draw = [&](engine::Image& screen) { game.Draw(screen); },
       .layout = [&](int w, int h) { return game.Layout(w, h); },
   };
-  engine::WindowSettings window;
-  window.width = 450;
-  window.height = 336;
+  engine::WindowSettings window = pomalune::GameWindow();
   window.title = "Session";
-  window.resizable = true;
   if (auto ran = engine::RunGame(callbacks, window); !ran) {
     std::fprintf(stderr, "%s\n", ran.error().message.c_str());
     return 1;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/keyboard.h"
-#include "engine/random.h"
+#include "engine/base/random.h"
+#include "engine/input/keyboard.h"
 #include "lib/game.h"
 
 namespace session {

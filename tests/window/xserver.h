@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/pixels/image.h"
 
 namespace xtest {
 

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bundle.h"
-#include "engine/image.h"
-#include "engine/rescale.h"
+#include "builtin/builtin.h"
+#include "engine/base/bundle.h"
+#include "engine/pixels/image.h"
+#include "engine/pixels/rescale.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
                  "[--over-ticks N] [--window WxH]\n");
     return 2;
   }
-  const engine::MemoryFS bundle = engine::BuiltInAssets();
+  const engine::MemoryFS bundle = pomalune::BuiltInAssets();
   const auto assets = LoadAssets(bundle);
   if (!assets) {
     std::fprintf(stderr, "screenshot: %s\n", assets.error().message.c_str());

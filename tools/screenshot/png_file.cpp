@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/png.h"
+#include "engine/pixels/png.h"
 #include "tools/png_writer/png_writer.h"
 
 namespace pomalune::tools {

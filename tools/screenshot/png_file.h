@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/error.h"
-#include "engine/image.h"
+#include "engine/base/error.h"
+#include "engine/pixels/image.h"
 
 namespace pomalune::tools {
 

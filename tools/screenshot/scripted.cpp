@@ -1,6 +1,6 @@
 #include "tools/screenshot/scripted.h"
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "lib/scene.h"
 
 namespace pomalune::tools {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "engine/input/keyboard.h"
 #include "lib/game.h"
 
 namespace pomalune::tools {

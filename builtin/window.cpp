@@ -1,0 +1,33 @@
+#include "builtin/builtin.h"
+#include "lib/config.h"
+
+namespace pomalune {
+
+namespace {
+
+// The drawn buttons of the device artwork, with their labels and a margin for a finger, and
+// the LCD, on the logical screen.
+constexpr engine::PixelRect StartButton{48, 628, 129, 772};
+constexpr engine::PixelRect SelectButton{160, 628, 241, 772};
+constexpr engine::PixelRect RedButton{980, 641, 1109, 770};
+constexpr engine::PixelRect Lcd{static_cast<int>(LcdDrawX), static_cast<int>(LcdDrawY),
+                                static_cast<int>(LcdDrawX + LcdW * LcdScale) + 1,
+                                static_cast<int>(LcdDrawY + LcdH * LcdScale) + 1};
+
+}  // namespace
+
+engine::WindowSettings GameWindow() {
+  engine::WindowSettings window;
+  window.width = 450;
+  window.height = 336;
+  window.title = "Pomalune";
+  window.resizable = true;
+  window.iconPng = BuiltInIcon();
+  // A press on any of them is a start key's.
+  for (const engine::PixelRect& r : {StartButton, SelectButton, RedButton, Lcd}) {
+    window.pressRegions.push_back({r, engine::Key::Space});
+  }
+  return window;
+}
+
+}  // namespace pomalune

@@ -1,0 +1,101 @@
+#include "engine/browser/page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+// The canvas is Module.canvas, else the page's first canvas; its size in device pixels is
+// watched as the layout gives it, so that one canvas pixel is one pixel of the display. The
+// device-pixel box is exact where the CSS box times the ratio is fractional; it is taken where
+// the two agree (an emulated ratio may leave it at the CSS size).
+EM_JS(void, pageStart, (), {
+  var canvas = Module["canvas"] || document.querySelector("canvas");
+  Module["canvas"] = canvas;
+  Module.screenContext = canvas.getContext("2d", {alpha : false});
+  var measure = function(exact) {
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var w = box.width * ratio, h = box.height * ratio;
+    if (exact && Math.abs(exact[0] - w) < 1 && Math.abs(exact[1] - h) < 1) return exact;
+    return [ Math.round(w), Math.round(h) ];
+  };
+  Module.deviceSize = measure(null);
+  if (typeof ResizeObserver == "function") {
+    var watch = new ResizeObserver(function(entries) {
+      var d = entries[entries.length - 1].devicePixelContentBoxSize;
+      Module.deviceSize = measure(d && d.length ? [ d[0].inlineSize, d[0].blockSize ] : null);
+    });
+    try {
+      watch.observe(canvas, {box : "device-pixel-content-box"});
+    } catch (err) {
+      watch.observe(canvas);
+    }
+  }
+  window.addEventListener("resize", function() { Module.deviceSize = measure(null); });
+  // A canvas whose context the browser dropped comes back blank.
+  canvas.addEventListener("contextrestored", function() { Module.canvasBlank = true; });
+  canvas.focus();
+});
+
+EM_JS(void, pageSizes, (int* deviceW, int* deviceH, int* cssW, int* cssH), {
+  var d = Module.deviceSize;
+  HEAP32[deviceW >> 2] = d[0];
+  HEAP32[deviceH >> 2] = d[1];
+  var box = Module["canvas"].getBoundingClientRect();
+  HEAP32[cssW >> 2] = Math.round(box.width);
+  HEAP32[cssH >> 2] = Math.round(box.height);
+});
+
+EM_JS(int, pageBlanked, (), {
+  var blank = Module.canvasBlank;
+  Module.canvasBlank = false;
+  return blank ? 1 : 0;
+});
+
+EM_JS(void, pageResize, (int w, int h), {
+  var canvas = Module["canvas"];
+  if (canvas.width != w) canvas.width = w;
+  if (canvas.height != h) canvas.height = h;
+});
+
+EM_JS(void, pagePut, (const void* data, int x, int y, int w, int h), {
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, data, w * h * 4);
+  Module.screenContext.putImageData(new ImageData(pixels, w, h), x, y);
+});
+
+// What the page's own scripts may watch: the ticks and frames so far, the most ticks that one
+// frame ran, and the moment of the first frame as the performance mark "first-frame".
+EM_JS(void, pageCount, (int ticks, int frames), {
+  Module.ticks = (Module.ticks || 0) + ticks;
+  Module.frames = (Module.frames || 0) + frames;
+  Module.mostTicks = Math.max(Module.mostTicks || 0, ticks);
+  if (Module.frames == frames && frames > 0 && performance.mark) performance.mark("first-frame");
+});
+// clang-format on
+
+namespace engine {
+
+void PageStart() {
+  pageStart();
+}
+
+void PageSizes(Size& device, Size& css) {
+  pageSizes(&device.w, &device.h, &css.w, &css.h);
+}
+
+bool PageBlanked() {
+  return pageBlanked() != 0;
+}
+
+void PageResize(int w, int h) {
+  pageResize(w, h);
+}
+
+void PagePut(const void* data, int x, int y, int w, int h) {
+  pagePut(data, x, y, w, h);
+}
+
+void PageCount(int ticks, int frames) {
+  pageCount(ticks, frames);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// The desktop's loop on SDL2: SDL's video started, the window opened, and then, frame after
+// frame, the events pumped, the frame step run, the frame presented and the next one waited for.
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "engine/desktop/events.h"
+#include "engine/desktop/present_chain.h"
+#include "engine/desktop/video.h"
+#include "engine/desktop/wait.h"
+#include "engine/desktop/window.h"
+#include "engine/desktop/x11_probe.h"
+#include "engine/loop/frame_step.h"
+#include "engine/loop/pacer.h"
+#include "engine/loop/run_game.h"
+
+namespace engine {
+
+namespace {
+
+// The ways to present on this machine, as SDL's variables and the display say.
+Result<PresentWays> chooseWays() {
+  const std::string renderDriver = EnvOr("SDL_RENDER_DRIVER");
+  const std::string acceleration = EnvOr("SDL_FRAMEBUFFER_ACCELERATION");
+  if (!renderDriver.empty()) {
+    if (Status known = CheckRendererName(renderDriver); !known) return Unexpected(known.error());
+  }
+  const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  const bool probe = renderDriver.empty() && acceleration.empty() && onX;
+  return ChoosePresentWays(renderDriver, acceleration,
+                           probe ? ProbeDisplayGl() : DisplayGl::Unknown);
+}
+
+}  // namespace
+
+Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
+  // A broken icon stops the game before any window shows.
+  std::optional<DecodedPng> icon;
+  if (!settings.iconPng.empty()) {
+    auto decoded = DecodePng(settings.iconPng);
+    if (!decoded) return Wrap("decode window icon: ", std::move(decoded.error()));
+    icon = std::move(*decoded);
+  }
+  SdlSession sdl;
+  if (Status started = StartVideo(sdl); !started) return started;
+  auto ways = chooseWays();
+  if (!ways) return Unexpected(ways.error());
+
+  const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  if (onX && !ways->WindowForGl()) PreferTrueColorVisual();
+  std::string failed;
+  auto window = OpenWindow(settings, icon ? &*icon : nullptr, ways->WindowForGl());
+  if (!window && ways->WindowForGl()) {
+    // No GL to make the window for: the renderer gives way before it is tried.
+    failed = "SDL's renderer \"" + ways->renderer + "\": " + window.error().message;
+    ways->order.erase(ways->order.begin());
+    if (onX) PreferTrueColorVisual();
+    window = OpenWindow(settings, icon ? &*icon : nullptr, false);
+  }
+  if (!window) return Unexpected(window.error());
+  PresentChain out(window->get(), std::move(*ways), std::move(failed));
+
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window->get());
+  const double refresh =
+      SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 ? mode.refresh_rate : 0;
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  Loop loop(frequency);
+  loop.input.regions = settings.pressRegions;
+  FramePacer pacer(frequency, refresh);
+  DesktopEvents events{window->get(), loop.input, out, {}};
+  while (PumpEvents(events, {loop.screen.Screen().w, loop.screen.Screen().h})) {
+    auto frame = StepFrame(loop, game, SDL_GetPerformanceCounter(), WindowSize(window->get()));
+    if (!frame) return Unexpected(frame.error());
+    if (Status s = out.Show(*frame->screen, frame->changed); !s) return s;
+    WaitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
+  }
+  return {};
+}
+
+}  // namespace engine

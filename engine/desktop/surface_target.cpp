@@ -1,0 +1,96 @@
+// SDL's window surface as the CPU's target: a picture of the window's size that SDL keeps,
+// written where it changed and sent in part. Its pixels must be 32 bits with a byte a colour,
+// as the rescaler writes them; any other surface fails at its first frame, giving way to the
+// next way of presenting.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/desktop/presenters.h"
+#include "engine/desktop/sdl.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Rect sdlRect(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+bool wholeBytes(const SDL_PixelFormat& f) {
+  const auto byte = [](Uint32 mask, Uint8 shift) { return mask == (Uint32{0xff} << shift); };
+  return f.BytesPerPixel == 4 && byte(f.Rmask, f.Rshift) && byte(f.Gmask, f.Gshift) &&
+         byte(f.Bmask, f.Bshift);
+}
+
+class SurfaceTarget final : public PixelTarget {
+ public:
+  explicit SurfaceTarget(SDL_Window* window) : window_(window) {}
+
+  Size WindowSize() override {
+    Size s;
+    SDL_GetWindowSizeInPixels(window_, &s.w, &s.h);
+    return s;
+  }
+
+  Result<bool> Prepare(int, int) override {
+    // A resize gives a new surface, whose pixels are not yet drawn.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr) return SdlFail("get the window's surface");
+    if (s == surface_ && s->w == w_ && s->h == h_) return false;
+    if (!wholeBytes(*s->format)) {
+      return Fail("the window's surface has pixels of " +
+                  std::string(SDL_GetPixelFormatName(s->format->format)));
+    }
+    surface_ = s, w_ = s->w, h_ = s->h;
+    return true;
+  }
+
+  std::int64_t BandPixels() const override { return 0; }
+
+  Picture Band(const PixelRect&) override {
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const SDL_PixelFormat& f = *surface_->format;
+    return {surface_->pixels,
+            surface_->w,
+            surface_->h,
+            surface_->pitch,
+            {f.Rshift, f.Gshift, f.Bshift, f.Amask}};
+  }
+
+  Status Put(const PixelRect& area) override {
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    sent_.push_back(sdlRect(area));
+    return {};
+  }
+
+  Status Show(std::span<const PixelRect>, bool whole) override {
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    const int failed =
+        whole ? SDL_UpdateWindowSurface(window_)
+              : SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    sent_.clear();
+    if (failed != 0) return SdlFail("send the window's surface");
+    return {};
+  }
+
+  bool KeepsPicture() const override { return true; }
+
+ private:
+  SDL_Window* window_;
+  SDL_Surface* surface_ = nullptr;  // SDL's, valid until the window's size changes
+  int w_ = 0, h_ = 0;
+  bool shown_ = false;
+  std::vector<SDL_Rect> sent_;  // the bands written since the last frame was sent
+};
+
+}  // namespace
+
+std::unique_ptr<PixelTarget> MakeSurfaceTarget(SDL_Window* window) {
+  return std::make_unique<SurfaceTarget>(window);
+}
+
+}  // namespace engine

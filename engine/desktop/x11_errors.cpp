@@ -1,0 +1,106 @@
+#include "engine/desktop/x11_errors.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+
+namespace engine {
+
+namespace {
+
+// Xlib keeps one such handler for the whole process, so the game's has to live here too.
+DisplayLostHandler installed = nullptr;
+int expecting = 0;                 // ProtocolErrorsExpected alive
+unsigned long protocolErrors = 0;  // protocol errors noted while expected
+
+[[noreturn]] void endWith(std::string why) {
+  if (installed != nullptr) installed(Error{std::move(why), nullptr});
+  std::_Exit(1);
+}
+
+int ConnectionBroken(Display* display) {
+  const char* name = display != nullptr ? DisplayString(display) : nullptr;
+  std::string why = "display lost: the connection to X display \"";
+  why += name != nullptr ? name : "";
+  why += "\" broke";
+  endWith(std::move(why));
+}
+
+// The name of an extension's major opcode. A handler may not send requests on the connection
+// that failed, so it asks on a connection of its own.
+std::string extensionName(const char* displayName, int major) {
+  Display* other = XOpenDisplay(displayName);
+  if (other == nullptr) return "";
+  std::string found;
+  int count = 0;
+  char** names = XListExtensions(other, &count);
+  for (int i = 0; i < count && found.empty(); ++i) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(other, names[i], &opcode, &event, &error) && opcode == major) {
+      found = names[i];
+    }
+  }
+  if (names != nullptr) XFreeExtensionList(names);
+  XCloseDisplay(other);
+  return found;
+}
+
+// The failed request by name, as Xlib's error database knows it: "X_ChangeProperty", or an
+// extension's "X_GLXCreateContext"; else the extension and its request number.
+std::string requestName(Display* display, const XErrorEvent& e) {
+  char text[256] = "";
+  const int major = e.request_code, minor = e.minor_code;
+  if (major < 128) {
+    XGetErrorDatabaseText(display, "XRequest", std::to_string(major).c_str(), "", text,
+                          sizeof text);
+    return *text ? std::string(text) : "core request " + std::to_string(major);
+  }
+  const std::string extension = extensionName(DisplayString(display), major);
+  if (extension.empty()) {
+    return "request " + std::to_string(major) + "." + std::to_string(minor);
+  }
+  const std::string key = extension + "." + std::to_string(minor);
+  XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", text, sizeof text);
+  if (*text) return std::string(text) + " (" + extension + ")";
+  return extension + " request " + std::to_string(minor);
+}
+
+int ProtocolError(Display* display, XErrorEvent* e) {
+  if (expecting > 0) {
+    ++protocolErrors;
+    return 0;
+  }
+  char text[256] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  endWith("display error: " + requestName(display, *e) + " failed: " + text);
+}
+
+}  // namespace
+
+void OnDisplayLost(DisplayLostHandler handler) {
+  installed = handler;
+  XSetIOErrorHandler(ConnectionBroken);
+  XSetErrorHandler(ProtocolError);
+}
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+ProtocolErrorsExpected::ProtocolErrorsExpected()
+    : seenBefore_(protocolErrors),
+      previous_(reinterpret_cast<void*>(XSetErrorHandler(ProtocolError))) {
+  ++expecting;
+}
+
+ProtocolErrorsExpected::~ProtocolErrorsExpected() {
+  --expecting;
+  XSetErrorHandler(reinterpret_cast<ErrorHandler>(previous_));
+}
+
+bool ProtocolErrorsExpected::Seen() const {
+  return protocolErrors != seenBefore_;
+}
+
+}  // namespace engine
