@@ -111,8 +111,10 @@
   // The fullscreen button goes to the first corner where it covers neither the device nor
   // another button, else between Start and Right; where none is free it stays hidden.
   function placeFullscreen(vw, vh, dev, rects) {
-    var offered = document.fullscreenEnabled && !matchMedia("(display-mode: fullscreen)").matches &&
-                  (!controls.hidden || fullWanted);
+    // An app installed to show fullscreen needs no button; a page that the button took there
+    // needs it to come back.
+    var alreadyFull = matchMedia("(display-mode: fullscreen)").matches && !document.fullscreenElement;
+    var offered = document.fullscreenEnabled && !alreadyFull && (!controls.hidden || fullWanted);
     var spots = [
       { x: vw - margin - fullSize, y: margin }, { x: margin, y: margin },
       { x: vw - margin - fullSize, y: vh - margin - fullSize }, { x: margin, y: vh - margin - fullSize },

@@ -96,11 +96,13 @@ async function session(t, siteVariable) {
   return { browser, url: site.url, requests: site.requests };
 }
 
-// Opens `url` in a page of `width` x `height` CSS pixels at `dpr` device pixels each, and
-// waits until the game has run `ticks` ticks and drawn a few frames after them.
-async function openGame(browser, url, { width = 1200, height = 896, dpr = 1, ticks = 12 } = {}) {
+// Opens `url` in a page of `width` x `height` CSS pixels at `dpr` device pixels each, a
+// phone's or a tablet's touch screen with `touch`, and waits until the game has run `ticks`
+// ticks and drawn a few frames after them.
+async function openGame(browser, url,
+                        { width = 1200, height = 896, dpr = 1, touch = false, ticks = 12 } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: dpr });
+  await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: touch, hasTouch: touch });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction((n) => window.Module && Module.ticks >= n, { timeout: 60000 }, ticks);
   await moreFrames(page, 2);
@@ -135,6 +137,15 @@ class Picture {
 function decodePng(buf) {
   const p = png.decode(buf);
   return new Picture(p.w, p.h, p.data);
+}
+
+// The w x h pixels of `c` from (x, y) on.
+function crop(c, x, y, w, h) {
+  const out = Buffer.alloc(w * h * 4);
+  for (let j = 0; j < h; j++) {
+    out.set(c.data.subarray(((y + j) * c.w + x) * 4, ((y + j) * c.w + x + w) * 4), j * w * 4);
+  }
+  return new Picture(w, h, out);
 }
 
 // What the page shows now, in device pixels.
@@ -233,7 +244,39 @@ async function waitForLane(page, lane) {
   return last;
 }
 
+// Fingers on the page's touch screen, each by its id. A start or a move lists every finger
+// down; an end lists the finger that lifts (Chromium lifts the fingers an end lists); a cancel
+// lists none and cancels them all.
+class Fingers {
+  constructor(page) {
+    this.page = page;
+    this.down = new Map();
+  }
+  async send(type, points) {
+    if (!this.cdp) this.cdp = await this.page.createCDPSession();
+    const touchPoints = [...points].map(([id, [x, y]]) => ({ id, x, y }));
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+  async press(id, at) {
+    this.down.set(id, at);
+    await this.send("touchStart", this.down);
+  }
+  async move(id, at) {
+    this.down.set(id, at);
+    await this.send("touchMove", this.down);
+  }
+  async lift(id) {
+    const at = this.down.get(id);
+    this.down.delete(id);
+    await this.send("touchEnd", [[id, at]]);
+  }
+  async cancel() {
+    this.down.clear();
+    await this.send("touchCancel", []);
+  }
+}
+
 module.exports = {
-  env, serve, launch, session, openGame, waitForFrames, moreFrames, capture, decodePng, nativeFrame,
-  differences, Picture, screenFit, laneShown, waitForLane,
+  env, serve, launch, session, openGame, waitForFrames, moreFrames, capture, crop, decodePng, nativeFrame,
+  differences, Picture, screenFit, laneShown, waitForLane, Fingers,
 };

@@ -1,4 +1,5 @@
-// The page as a web app: Chromium finds it installable, it plays offline after one visit, and
+// The page as a web app on a phone: Chromium finds it installable, it plays offline after one
+// visit, its title as the native game draws it and its Start button starting a game, and
 // a new build published in its place is what the next visit shows, its old cache gone. The
 // site is served from a folder below the server's root, as a static host may put it.
 "use strict";
@@ -10,8 +11,9 @@ const test = require("node:test");
 const assert = require("node:assert");
 const h = require("./harness");
 
-const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
 const folder = "games/pomalune/";
+// A phone upright, the touch controls below the device.
+const phone = { width: 390, height: 844, dpr: 3, touch: true };
 
 // The build's name as its service worker holds it.
 const buildOf = (dir) => /const build = "([0-9a-f]+)"/.exec(
@@ -55,7 +57,7 @@ test("the web app", async (t) => {
   });
   const url = server.url + folder;
   const build = buildOf(site);
-  const page = await h.openGame(browser, url);
+  const page = await h.openGame(browser, url, phone);
   // The worker takes the page over as soon as it has cached the site.
   await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
 
@@ -72,7 +74,8 @@ test("the web app", async (t) => {
 
   await t.test("keeps every file of the site in a cache named after the build", async () => {
     const want = [
-      "", `pomalune.js?${build}`, `pomalune.wasm?${build}`, "manifest.webmanifest", "icon.png",
+      "", `pomalune.js?${build}`, `pomalune.wasm?${build}`, `controls.js?${build}`,
+      "manifest.webmanifest", "icon.png",
       "icon-192.png", "icon-512.png", "icon-maskable.png",
     ].map((f) => url + f).sort();
     const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);
@@ -95,10 +98,23 @@ test("the web app", async (t) => {
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
     await h.moreFrames(page, 2);
-    const got = await h.capture(page);
-    const d = h.differences(got, h.nativeFrame("title", 1200, 896), (x, y) => !onLcd(x, y));
+    // The device shows the native game's title as a window of the canvas's size would, outside
+    // the LCD; the bars around it hold the fullscreen button.
+    const fit = await h.screenFit(page);
+    const size = await page.evaluate(() => Module.deviceSize);
+    const [x0, y0] = [fit.x - Math.floor((size[0] - Math.round(1200 * fit.scale)) / 2),
+                      fit.y - Math.floor((size[1] - Math.round(896 * fit.scale)) / 2)];
+    const got = h.crop(await h.capture(page), x0, y0, size[0], size[1]);
+    const d = h.differences(got, h.nativeFrame("title", size[0], size[1]), (x, y) => {
+      const lx = (x + x0 - fit.x) / fit.scale, ly = (y + y0 - fit.y) / fit.scale;
+      const onLcd = lx >= 325 && lx < 875 && ly >= 244 && ly < 561;
+      return lx >= 0 && lx < 1200 && ly >= 0 && ly < 896 && !onLcd;
+    });
     assert.strictEqual(d.count, 0, d.first.join("; "));
-    await page.keyboard.press("Space");
+    const start = await (await page.$('aria/Start[role="button"]')).boundingBox();
+    const finger = new h.Fingers(page);
+    await finger.press(1, [start.x + start.width / 2, start.y + start.height / 2]);
+    await finger.lift(1);
     assert.strictEqual(await h.waitForLane(page, 2), 2);
     for (const s of sessions) {
       await s.send("Network.emulateNetworkConditions", { ...offline, offline: false });
@@ -119,10 +135,12 @@ test("the web app", async (t) => {
     const shown = await page.evaluate(() => ({
       build,
       scripts: performance.getEntriesByType("resource").map((e) => e.name)
-          .filter((n) => /pomalune\.(js|wasm)/.test(n)),
+          .filter((n) => /(pomalune|controls)\.(js|wasm)/.test(n)).sort(),
     }));
     assert.deepStrictEqual(shown, {
-      build: next, scripts: [`${url}pomalune.js?${next}`, `${url}pomalune.wasm?${next}`],
+      build: next,
+      scripts: [`${url}controls.js?${next}`, `${url}pomalune.js?${next}`,
+                `${url}pomalune.wasm?${next}`],
     });
     const cached = await cachesOf(page, (c) => Object.keys(c).join() === `pomalune-${next}`);
     assert.deepStrictEqual(Object.keys(cached), [`pomalune-${next}`]);

@@ -27,7 +27,7 @@ test("the shipped page", async (t) => {
     const files = fs.readdirSync(dir).sort();
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
     assert.deepStrictEqual(files, [
-      "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
+      "controls.js", "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
       "manifest.webmanifest", "pomalune.js", "pomalune.wasm", "sw.js",
     ]);
     assert.ok(bytes <= 1500000, `${bytes} bytes`);
@@ -43,7 +43,7 @@ test("the shipped page", async (t) => {
         const names = await caches.keys();
         if (names.length) {
           const keys = await (await caches.open(names[0])).keys();
-          if (keys.length >= 8) return keys.map((r) => r.url);
+          if (keys.length >= 9) return keys.map((r) => r.url);
         }
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
