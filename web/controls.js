@@ -44,11 +44,15 @@
     update();
   }
 
+  // Gives `e` the box (x, y, w, h) in CSS px, its edges on whole device pixels so that they
+  // stay sharp at any pixel ratio.
   var box = function (e, x, y, w, h) {
-    e.style.left = x + "px";
-    e.style.top = y + "px";
-    e.style.width = w + "px";
-    e.style.height = h + "px";
+    var r = window.devicePixelRatio || 1;
+    var snap = function (v) { return Math.round(v * r) / r; };
+    e.style.left = snap(x) + "px";
+    e.style.top = snap(y) + "px";
+    e.style.width = snap(x + w) - snap(x) + "px";
+    e.style.height = snap(y + h) - snap(y) + "px";
   };
   var overlaps = function (a, b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -99,7 +103,11 @@
       }
       rects[2] = start;
       buttons.forEach(function (b, c) { box(b, rects[c].x, rects[c].y, rects[c].w, rects[c].h); });
-      box(canvas, canvasBox.x, canvasBox.y, canvasBox.w, canvasBox.h);
+      // The engine measures the canvas in device pixels itself.
+      canvas.style.left = canvasBox.x + "px";
+      canvas.style.top = canvasBox.y + "px";
+      canvas.style.width = canvasBox.w + "px";
+      canvas.style.height = canvasBox.h + "px";
       canvas.classList.add("fitted");
     } else {
       canvas.classList.remove("fitted");
