@@ -64,7 +64,7 @@
     return { x: x + (w - screenW * s) / 2, y: y + (h - screenH * s) / 2, w: screenW * s, h: screenH * s };
   }
 
-  // Lays the page out for a viewport of `vw` x `vh` CSS px. With the controls, the canvas keeps
+  // Lays the page out for its viewport of vw x vh CSS px. With the controls, the canvas keeps
   // either side bands or a band below it, whichever leaves the device larger; where the device
   // leaves that room free anyway, the canvas's box gives it the same size and place as the
   // whole page would.
