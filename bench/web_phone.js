@@ -1,0 +1,141 @@
+// The page's cost on a phone-class CPU: headless Chromium with its CPU throttled 4 x, at a
+// phone's viewport upright and on its side (390 x 844 and 844 x 390 CSS px, 3 device pixels
+// each, touch) and at a tablet's (1024 x 768 at 2): the game's ticks and frames a second in
+// play, the animation frames the page was given a second, and the share of the time its main
+// thread was busy, next to a floor page measured in turn with it: a canvas of the same size
+// in device pixels that puts one 40 x 40 block with putImageData every frame.
+//   NODE_PATH=build/web/tests/web/node/node_modules node bench/web_phone.js [SITE] [SECONDS] [ROUNDS]
+// SITE is build/web/site unless given; each page is measured for SECONDS (10) in each of
+// ROUNDS (3) rounds; the figures are the medians of the rounds.
+"use strict";
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const h = require("../tests/web/harness");
+
+const site = process.argv[2] || path.join(__dirname, "..", "build", "web", "site");
+const seconds = Number(process.argv[3] || 10);
+const rounds = Number(process.argv[4] || 3);
+const throttle = 4;
+const views = [
+  { name: "390 x 844 DPR 3", width: 390, height: 844, dpr: 3, touch: true },
+  { name: "844 x 390 DPR 3", width: 844, height: 390, dpr: 3, touch: true },
+  { name: "1024 x 768 DPR 2", width: 1024, height: 768, dpr: 2, touch: true },
+];
+
+// The floor: a canvas of the box that the query gives (CSS px) whose backing store has one
+// pixel per device pixel, and one 40 x 40 block put on it at a new place every frame.
+const floorPage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1, user-scalable=no">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; background: #000; }
+canvas { position: absolute; }</style></head>
+<body><canvas></canvas><script>
+  var q = new URLSearchParams(location.search), c = document.querySelector("canvas");
+  var box = ["x", "y", "w", "h"].map(function (k) { return Number(q.get(k)); });
+  c.style.left = box[0] + "px"; c.style.top = box[1] + "px";
+  c.style.width = box[2] + "px"; c.style.height = box[3] + "px";
+  c.width = Math.round(box[2] * devicePixelRatio); c.height = Math.round(box[3] * devicePixelRatio);
+  var g = c.getContext("2d", { alpha: false }), block = g.createImageData(40, 40), n = 0;
+  for (var i = 0; i < block.data.length; i += 4) block.data.set([191, 194, 163, 255], i);
+  var Module = { ticks: 0, frames: 0 };
+  (function frame() {
+    n++;
+    g.putImageData(block, (n * 7) % (c.width - 40), (n * 3) % (c.height - 40));
+    Module.frames++;
+    requestAnimationFrame(frame);
+  })();
+</script></body></html>`;
+
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// Every animation frame the page is given, counted from the page's start.
+function countFrames() {
+  window.animationFrames = 0;
+  const count = () => {
+    window.animationFrames++;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+}
+
+// Opens `url` at the view `v` in a fresh browser context, throttled, and measures it for
+// `seconds`; with `play`, a game is started and kept going by taps of Space and the arrows.
+async function measure(browser, url, v, play) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(countFrames);
+  await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: v.dpr,
+                           isMobile: v.touch, hasTouch: v.touch });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable", { timeDomain: "timeTicks" });
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.frames >= 30, { timeout: 60000 });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  const keys = ["Space", "ArrowLeft", "Space", "ArrowRight"];
+  if (play) await page.keyboard.press("Space");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const take = async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+    const counts = await page.evaluate(() => [Module.ticks || 0, Module.frames, animationFrames]);
+    return { time: m.Timestamp, busy: m.TaskDuration, counts };
+  };
+  const a = await take();
+  for (let s = 0; s < seconds; s++) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    if (play) await page.keyboard.press(keys[s % keys.length]);
+  }
+  const b = await take();
+  const box = await page.evaluate(() => {
+    const r = (window.Module.canvas || document.querySelector("canvas")).getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  });
+  await context.close();
+  const t = b.time - a.time;
+  return {
+    ticks: (b.counts[0] - a.counts[0]) / t,
+    frames: (b.counts[1] - a.counts[1]) / t,
+    animation: (b.counts[2] - a.counts[2]) / t,
+    busy: (b.busy - a.busy) / t,
+    box,
+  };
+}
+
+(async () => {
+  const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-floor-"));
+  fs.writeFileSync(path.join(floorDir, "index.html"), floorPage);
+  const game = await h.serve(site);
+  const floor = await h.serve(floorDir);
+  const browser = await h.launch();
+  try {
+    console.log(`CPU throttled ${throttle} x; ${rounds} rounds of ${seconds} s a page; medians`);
+    console.log("| view | game: ticks/s | game: frames/s | animation frames/s | main thread busy | floor: frames/s | floor: busy | game / floor |");
+    console.log("|---|---|---|---|---|---|---|---|");
+    for (const v of views) {
+      const runs = [];
+      for (let r = 0; r < rounds; r++) {
+        const g = await measure(browser, game.url, v, true);
+        const q = `?x=${g.box.x}&y=${g.box.y}&w=${g.box.w}&h=${g.box.h}`;
+        const f = await measure(browser, floor.url + q, v, false);
+        runs.push({ g, f, ratio: g.busy / f.busy });
+      }
+      const m = (pick) => median(runs.map(pick));
+      const pct = (x) => `${(100 * x).toFixed(1)} %`;
+      console.log(`| ${v.name} (canvas ${runs[0].g.box.w} x ${runs[0].g.box.h} CSS px) | ` +
+                  `${m((r) => r.g.ticks).toFixed(2)} | ${m((r) => r.g.frames).toFixed(2)} | ` +
+                  `${m((r) => r.g.animation).toFixed(2)} | ${pct(m((r) => r.g.busy))} | ` +
+                  `${m((r) => r.f.frames).toFixed(2)} | ${pct(m((r) => r.f.busy))} | ` +
+                  `${m((r) => r.ratio).toFixed(2)} |`);
+    }
+  } finally {
+    await browser.close();
+    await game.close();
+    await floor.close();
+    fs.rmSync(floorDir, { recursive: true, force: true });
+  }
+})();
