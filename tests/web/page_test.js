@@ -13,11 +13,12 @@ const h = require("./harness");
 const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
 const { laneShown, waitForLane } = h;
 
-// Answers the page's requests for the WebAssembly file with `fail`.
-async function failWasm(page, fail) {
+// Answers the page's requests for the file whose name ends with `ending` with `fail`.
+async function failFile(page, ending, fail) {
   await page.setRequestInterception(true);
-  page.on("request", (r) => (new URL(r.url()).pathname.endsWith(".wasm") ? fail(r) : r.continue()));
+  page.on("request", (r) => (new URL(r.url()).pathname.endsWith(ending) ? fail(r) : r.continue()));
 }
+const failWasm = (page, fail) => failFile(page, ".wasm", fail);
 
 test("the shipped page", async (t) => {
   const { browser, url, requests } = await h.session(t, "POMALUNE_SITE");
@@ -156,6 +157,11 @@ test("the shipped page", async (t) => {
         name: "the network failing",
         prepare: (page) => failWasm(page, (r) => r.abort()),
         says: /failed to load: .*could not be downloaded.*reload the page/i,
+      },
+      {
+        name: "the game's script missing",
+        prepare: (page) => failFile(page, "/pomalune.js", (r) => r.respond({ status: 404, body: "" })),
+        says: /failed to load: pomalune\.js could not be downloaded.*reload the page/i,
       },
       {
         name: "the WebAssembly file damaged",
