@@ -116,20 +116,27 @@ test("the fullscreen button", async (t) => {
     const page = await open(browser, url, views[0]);
     const finger = new h.Fingers(page);
     const states = [];
+    // The page lays itself out again as the change of fullscreen is announced; its state is
+    // read once the announcement has been handled.
+    await page.evaluate(() => {
+      window.changes = 0;
+      document.addEventListener("fullscreenchange", () => setTimeout(() => changes++));
+    });
     for (let i = 0; i < 2; i++) {
       const b = await (await page.$("#fullscreen")).boundingBox();
       await finger.press(1, centre(b));
       await finger.lift(1);
-      await page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
-                                 { timeout: 60000 }, i === 0);
+      await page.waitForFunction((n) => changes === n, { timeout: 60000 }, i + 1);
       states.push(await page.evaluate(() => ({
+        full: Boolean(document.fullscreenElement),
         label: document.getElementById("fullscreen").getAttribute("aria-label"),
         focus: document.activeElement.id,
       })));
     }
     await page.close();
     assert.deepStrictEqual(states, [
-      { label: "Leave fullscreen", focus: "screen" }, { label: "Fullscreen", focus: "screen" },
+      { full: true, label: "Leave fullscreen", focus: "screen" },
+      { full: false, label: "Fullscreen", focus: "screen" },
     ]);
   });
 
@@ -214,15 +221,32 @@ test("the keys under the touch controls", async (t) => {
     assert.ok(slid.held[0] === 0 && slid.held[1] > 0, `${slid.held}`);
   });
 
-  await t.test("a cancelled touch or the page losing the focus lets go of every key", async () => {
+  await t.test("a cancelled touch, a lost focus or a hidden page lets go of every key", async () => {
+    // The fingers that stay down through a lost focus or a hidden page lift afterwards.
+    const liftBoth = async () => {
+      await fingers.lift(1);
+      await fingers.lift(2);
+    };
     const ways = [
       { name: "touchcancel", letGo: () => fingers.cancel() },
       {
         name: "the focus lost",
         letGo: async () => {
           await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
-          await fingers.lift(1);
-          await fingers.lift(2);
+          await after(3);
+          await liftBoth();
+        },
+      },
+      {
+        name: "the page hidden",
+        letGo: async () => {
+          const other = await browser.newPage();
+          await other.bringToFront();
+          await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 60000 });
+          await other.close();
+          await page.bringToFront();
+          await after(3);
+          await liftBoth();
         },
       },
     ];
