@@ -207,3 +207,41 @@ build_web_site() {
   build_preset web "the game for the browser" "${POMALUNE_WEB_CONFIGURE[@]}" -- pomalune \
     pomalune_page
 }
+
+# The browser tests' npm packages, as tests/web/package-lock.json pins them, fetched with
+# `npm ci` into build/browser-packages/ before anything is built, so that the tests themselves
+# need no network; fetched again only when package.json or the lock file changes. A fetch
+# that fails stops the script with one line: npm's error, and what to do about it.
+fetch_browser_packages() {
+  local dir=build/browser-packages from=tests/web
+  if cmp -s "$from/package.json" "$dir/package.json" &&
+    cmp -s "$from/package-lock.json" "$dir/fetched-lock.json"; then
+    return 0
+  fi
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$from/package.json" "$from/package-lock.json" "$dir/"
+  local registry
+  registry=$(cd "$dir" && npm config get registry 2>/dev/null) || registry="npm's registry"
+  echo "Fetching the browser tests' npm packages from $registry (log: $dir/npm.log)" >&2
+  if ! run_logged fetching "$dir/npm.log" npm ci --prefix "$dir" --no-audit --no-fund \
+    --cache "$dir/npm-cache" --fetch-retries=1 --fetch-retry-mintimeout=1000; then
+    local code reason hint
+    # npm 9 starts its error lines with "npm ERR!", later ones with "npm error".
+    code=$(sed -n -E 's/^npm (ERR!|error) code //p' "$dir/npm.log" | head -n 1)
+    reason=$(sed -n -E 's/^npm (ERR!|error) .* failed, reason: //p' "$dir/npm.log" | head -n 1)
+    case "$code" in
+      SELF_SIGNED_CERT_IN_CHAIN | UNABLE_TO_GET_ISSUER_CERT* | UNABLE_TO_VERIFY_LEAF_SIGNATURE | \
+        DEPTH_ZERO_SELF_SIGNED_CERT | CERT_*)
+        hint="behind a proxy that intercepts TLS, give npm its certificate: npm config set cafile FILE" ;;
+      ECONNREFUSED | ENOTFOUND | EAI_AGAIN | ETIMEDOUT | ECONNRESET | ENETUNREACH | EHOSTUNREACH)
+        hint="check the network, and npm's registry and proxy settings (npm config list)" ;;
+      E401 | E403) hint="check npm's credentials for that registry (npm config list)" ;;
+      *) hint="see the log" ;;
+    esac
+    echo "npm could not fetch the browser tests' packages from $registry:" \
+      "${code:-an error}${reason:+ ($reason)}; $hint (log: $dir/npm.log)" >&2
+    exit 1
+  fi
+  cp "$from/package-lock.json" "$dir/fetched-lock.json"
+}
