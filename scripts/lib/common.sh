@@ -130,10 +130,17 @@ missing_packages() {
 
 # run_logged WHAT LOG COMMAND...: runs COMMAND with its output appended to LOG and, while it
 # runs, a line on standard error at least every POMALUNE_PROGRESS_SECONDS, saying WHAT it
-# does and how far it has come by the log's latest progress line. Returns COMMAND's status.
+# does and how far it has come by the log's latest progress line. On a terminal each line
+# takes the place of the one before, and the last is wiped at the end. Returns COMMAND's
+# status.
 run_logged() {
   local what=$1 log=$2
   shift 2
+  local end=$'\n' wipe=""
+  if [ -t 2 ]; then
+    end=$'\e[K\r'
+    wipe=$'\r\e[K'
+  fi
   "$@" >>"$log" 2>&1 &
   local pid=$!
   (
@@ -143,13 +150,14 @@ run_logged() {
       sleep "$POMALUNE_PROGRESS_SECONDS" &
       nap=$!
       wait "$nap"
-      echo "  $what: $(progress_of "$log")$((SECONDS - start)) s" >&2
+      printf '  %s: %s%d s%s' "$what" "$(progress_of "$log")" $((SECONDS - start)) "$end" >&2
     done
   ) &
   local ticker=$! status=0
   wait "$pid" || status=$?
   kill "$ticker" 2>/dev/null || true
   wait "$ticker" 2>/dev/null || true
+  printf '%s' "$wipe" >&2
   return "$status"
 }
 
