@@ -15,6 +15,10 @@ set(POMALUNE_PAGE_LINK_OPTIONS
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
+  # The linker marks its output executable; a site's files are data for any web host.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND chmod 644 ${dir}/pomalune.js ${dir}/pomalune.wasm
+    VERBATIM)
   set(page ${PROJECT_SOURCE_DIR}/web/index.html)
   set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
   add_custom_command(OUTPUT ${dir}/index.html ${dir}/icon.png
