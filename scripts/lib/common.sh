@@ -20,11 +20,12 @@ POMALUNE_PACKAGE_PACKAGES=(dpkg-dev file)
 # (scripts/golden).
 POMALUNE_TEST_LIBRARY_PACKAGES=(libgtest-dev libbenchmark-dev)
 
-# What the desktop's tests need besides (scripts/test): X servers and the tools that drive and
-# look at real windows; valgrind; the validators of the installed game and of the package.
+# What the desktop's tests need besides (scripts/test): X servers, a window manager for the
+# fullscreen test and the tools that drive and look at real windows; valgrind; the validators
+# of the installed game and of the package.
 POMALUNE_TEST_PACKAGES=(
   "${POMALUNE_TEST_LIBRARY_PACKAGES[@]}"
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   valgrind
   desktop-file-utils appstream man-db lintian
   "${POMALUNE_PACKAGE_PACKAGES[@]}"
