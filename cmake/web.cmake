@@ -32,6 +32,10 @@ add_custom_target(pomalune_web_icons DEPENDS ${web_icons})
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
+  # The linker marks its output executable; a site's files are data for any web host.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND chmod 644 ${dir}/pomalune.js ${dir}/pomalune.wasm
+    VERBATIM)
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
   set(copies ${dir}/controls.js ${dir}/manifest.webmanifest ${dir}/icon.png)

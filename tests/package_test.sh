@@ -4,7 +4,7 @@
 #     packs the build with CPack twice, which must give the same bytes, and checks the
 #     control fields, that the package holds what `cmake --install` installs with the game
 #     in /usr/games, stripped, the licences and the changelog, that lintian finds nothing
-#     to object to, and unpacks it into OUT_DIR/root as dpkg would;
+#     to object to when a packager is named, and unpacks it into OUT_DIR/root as dpkg would;
 #   package_test.sh run OUT_DIR
 #     checks that the package depends on SDL2, FreeType and libspng, and runs the unpacked
 #     game as its menu entry does, under Xvfb, from an empty directory with an empty home:
@@ -26,7 +26,8 @@ pack() {
   stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
   local run
   for run in first again; do
-    DEBFULLNAME="Package Test" cpack --config "$build/CPackConfig.cmake" -B "$out/$run" \
+    DEBFULLNAME="Package Test" DEBEMAIL=package-test@example.org \
+      cpack --config "$build/CPackConfig.cmake" -B "$out/$run" \
       >"$out/cpack.log" 2>&1 || {
       cat "$out/cpack.log" >&2
       fail "cpack failed"
@@ -62,8 +63,8 @@ FIELDS
   grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends was not found by dpkg-shlibdeps: '$depends'"
   ! grep -q 'fonts-' <<<"$depends" || fail "Depends names a font package: '$depends'"
   maintainer=$(dpkg-deb -f "$deb" Maintainer)
-  [[ $maintainer == "Package Test <"*@*">" ]] ||
-    fail "the Maintainer is not the builder's DEBFULLNAME: '$maintainer'"
+  [ "$maintainer" = "Package Test <package-test@example.org>" ] ||
+    fail "the Maintainer is not the builder's DEBFULLNAME and DEBEMAIL: '$maintainer'"
   dpkg-deb -f "$deb" Description | awk 'length > 79 { exit 1 }' ||
     fail "the description has lines of 80 columns or more"
 
@@ -97,13 +98,9 @@ FIELDS
   grep -qF -- " -- $maintainer  " <<<"$changelog" ||
     fail "the changelog is not signed by the Maintainer: $changelog"
 
-  # Debian's own checks: no error and no warning. The Maintainer's address is the builder's
-  # own matter (a login on a machine with no domain, when nothing names the builder), so the
-  # checks of it, in the control fields and in the changelog, are left out.
+  # Debian's own checks, all of them: no error and no warning.
   local report
-  report=$(lintian --fail-on error,warning -X fields/mail-address \
-    --suppress-tags bogus-mail-host-in-debian-changelog "$deb" 2>&1) ||
-    fail "lintian: $report"
+  report=$(lintian -I --pedantic --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
 }
 
 run() {
