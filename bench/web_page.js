@@ -1,7 +1,7 @@
 // The page in headless Chromium: the time from navigation to its first drawn title frame
 // over fresh loads, the site's download size raw and gzipped, and the ticks and frames a
 // second over 10 s of the title screen.
-//   NODE_PATH=build/web/tests/web/node/node_modules node bench/web_page.js [SITE] [LOADS]
+//   NODE_PATH=build/browser-packages/node_modules node bench/web_page.js [SITE] [LOADS]
 // SITE is build/web/site unless given; LOADS, the number of fresh loads, 20.
 "use strict";
 

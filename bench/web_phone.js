@@ -4,7 +4,7 @@
 // play, the animation frames the page was given a second, and the share of the time its main
 // thread was busy, next to a floor page measured in turn with it: a canvas of the same size
 // in device pixels that puts one 40 x 40 block with putImageData every frame.
-//   NODE_PATH=build/web/tests/web/node/node_modules node bench/web_phone.js [SITE] [SECONDS] [ROUNDS]
+//   NODE_PATH=build/browser-packages/node_modules node bench/web_phone.js [SITE] [SECONDS] [ROUNDS]
 // SITE is build/web/site unless given; each page is measured for SECONDS (10) in each of
 // ROUNDS (3) rounds; the figures are the medians of the rounds.
 "use strict";
