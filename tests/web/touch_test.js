@@ -140,6 +140,27 @@ test("the fullscreen button", async (t) => {
     ]);
   });
 
+  await t.test("with a mouse, shows for a while after it moves, where the device leaves room",
+               async () => {
+    const shown = [];
+    for (const v of [{ width: 1000, height: 600, dpr: 1 }, { width: 1200, height: 896, dpr: 1 }]) {
+      const page = await open(browser, url, v, false);
+      const before = (await boxes(page)).fullscreen;
+      await page.mouse.move(v.width / 2, v.height / 2);
+      await page.mouse.move(v.width / 2 + 10, v.height / 2 + 10);
+      const { fullscreen, device } = await boxes(page);
+      shown.push(Boolean(fullscreen));
+      if (fullscreen) {
+        assert.ok(!overlap(fullscreen, device), `over the device: ${JSON.stringify(fullscreen)}`);
+        await page.waitForFunction(() => document.getElementById("fullscreen").hidden,
+                                   { timeout: 60000 });
+      }
+      await page.close();
+      assert.strictEqual(before, null);
+    }
+    assert.deepStrictEqual(shown, [true, false], "at 1000 x 600, at 1200 x 896");
+  });
+
   await t.test("is not shown where the browser has no fullscreen", async () => {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(() => {
