@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,8 +252,12 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
   EXPECT_EQ(p.game.Wait(10), 0) << p.game.Stderr();
 }
 
+// Another program destroying the window is said as such, not as the request that found it
+// gone, which differs from path to path. A GLES renderer has SDL make its X window again.
 TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
-  for (const Path& path : paths) {
+  std::vector<Path> all(std::begin(paths), std::end(paths));
+  all.push_back({"GLES renderer, on a window made again", {"SDL_RENDER_DRIVER=opengles2"}});
+  for (const Path& path : all) {
     SCOPED_TRACE(path.name);
     Pomalune p(path.env, {POMALUNE_BINARY}, 20, path.server);
     const std::string window = p.Window();
@@ -264,9 +269,7 @@ TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
     EXPECT_EQ(p.game.Stdout(), "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
-    // It names the request that the server refused.
-    EXPECT_TRUE(message.starts_with("display error: ")) << message;
-    EXPECT_NE(message.find(" failed: BadWindow"), std::string::npos) << message;
+    EXPECT_EQ(message, "display lost: the window was destroyed by another program");
   }
 }
 
