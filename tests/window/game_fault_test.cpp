@@ -2,7 +2,9 @@
 // single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -112,6 +114,54 @@ TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   std::string message;
   EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message)) << p.game.Stderr();
   EXPECT_TRUE(message.starts_with("display lost: ")) << message;
+}
+
+// The X server's resident memory in KiB, 0 when it cannot be read.
+long serverKiB(const Xvfb& x) {
+  std::ifstream status("/proc/" + std::to_string(x.Pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// Whether `done` comes true within `seconds`, asked every tenth of a second.
+bool within(double seconds, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (done()) return true;
+    Pause(0.1);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// The picture the X server keeps for the window follows the window down as well as up: after
+// resizes through large windows ending at the window's first size, the server's memory comes
+// back to within 2 MiB of a server whose game has only ever had that window.
+TEST(GameFaults, ShrinkingTheWindowGivesTheServersMemoryBack) {
+  const std::string screen = "2600x2000x24";
+  WindowSession fresh("Pomalune", {POMALUNE_BINARY}, {}, screen);
+  WindowSession resized("Pomalune", {POMALUNE_BINARY}, {}, screen);
+  ASSERT_NE(fresh.Window(), "");
+  const std::string window = resized.Window();
+  ASSERT_NE(window, "");
+  Pause(1);
+  const long freshKiB = serverKiB(fresh.x);
+  ASSERT_GT(freshKiB, 0);
+  // The largest window first: its picture alone is 19 MiB, and the server shows it.
+  resized.Xdotool({"windowsize", window, "2560", "1911"});
+  ASSERT_TRUE(within(10, [&] { return serverKiB(resized.x) > freshKiB + 15 * 1024; }))
+      << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
+  for (const char* size : {"1600x1200", "2000x1500", "800x600", "1200x896", "1900x1400", "1000x700",
+                           "640x480", "2300x1700", "450x336"}) {
+    const std::string s = size;
+    const std::size_t x = s.find('x');
+    resized.Xdotool({"windowsize", window, s.substr(0, x), s.substr(x + 1)});
+    Pause(0.3);
+  }
+  EXPECT_TRUE(within(10, [&] { return serverKiB(resized.x) <= freshKiB + 2 * 1024; }))
+      << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
+  EXPECT_TRUE(resized.game.Running());
 }
 
 // Memory that runs out anywhere from loading to the first frames ends the game with one log
