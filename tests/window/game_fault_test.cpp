@@ -2,7 +2,6 @@
 // single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -125,16 +124,6 @@ long serverKiB(const Xvfb& x) {
   return 0;
 }
 
-// Whether `done` comes true within `seconds`, asked every tenth of a second.
-bool within(double seconds, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    if (done()) return true;
-    Pause(0.1);
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
-}
-
 // The picture the X server keeps for the window follows the window down as well as up: after
 // resizes through large windows ending at the window's first size, the server's memory comes
 // back to within 2 MiB of a server whose game has only ever had that window.
@@ -150,7 +139,7 @@ TEST(GameFaults, ShrinkingTheWindowGivesTheServersMemoryBack) {
   ASSERT_GT(freshKiB, 0);
   // The largest window first: its picture alone is 19 MiB, and the server shows it.
   resized.Xdotool({"windowsize", window, "2560", "1911"});
-  ASSERT_TRUE(within(10, [&] { return serverKiB(resized.x) > freshKiB + 15 * 1024; }))
+  ASSERT_TRUE(Within(10, [&] { return serverKiB(resized.x) > freshKiB + 15 * 1024; }))
       << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
   for (const char* size : {"1600x1200", "2000x1500", "800x600", "1200x896", "1900x1400", "1000x700",
                            "640x480", "2300x1700", "450x336"}) {
@@ -159,7 +148,7 @@ TEST(GameFaults, ShrinkingTheWindowGivesTheServersMemoryBack) {
     resized.Xdotool({"windowsize", window, s.substr(0, x), s.substr(x + 1)});
     Pause(0.3);
   }
-  EXPECT_TRUE(within(10, [&] { return serverKiB(resized.x) <= freshKiB + 2 * 1024; }))
+  EXPECT_TRUE(Within(10, [&] { return serverKiB(resized.x) <= freshKiB + 2 * 1024; }))
       << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
   EXPECT_TRUE(resized.game.Running());
 }

@@ -40,16 +40,6 @@ const Path paths[] = {
     {"GL renderer", {"SDL_RENDER_DRIVER=opengl"}},
 };
 
-// Whether `done` comes true within `seconds`, asked every tenth of a second.
-bool Within(double seconds, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    if (done()) return true;
-    Pause(0.1);
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
-}
-
 // A capture that a second one a moment later repeats: a frame that stays.
 std::function<bool(const Image&)> steady(const WindowSession& s) {
   return [&s](const Image& img) {
