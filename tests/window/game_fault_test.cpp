@@ -115,6 +115,56 @@ TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   EXPECT_TRUE(message.starts_with("display lost: ")) << message;
 }
 
+// A GL driver prints to standard error as it loads, or fails to. While a way of presenting is
+// tried those lines are kept: dropped when the way works, and when a way that SDL's variables
+// chose fails they go into the one stamped line that says another way shows the window.
+TEST(GameFaults, WhatAGlDriverPrintsGoesIntoTheLineOfTheWayThatFailed) {
+  const std::string noDriver = "LIBGL_DRIVERS_PATH=/nonexistent";
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::string chose;  // the start of the line, "" when nothing is to be said
+  };
+  const std::string renderer = "SDL_RENDER_DRIVER chose the renderer, which did not work (";
+  const Case cases[] = {
+      {"a chosen GL renderer without its driver", {noDriver, "SDL_RENDER_DRIVER=opengl"}, renderer},
+      {"a chosen GLES renderer without its driver",
+       {noDriver, "SDL_RENDER_DRIVER=opengles2"},
+       renderer},
+      {"SDL's window surface on GL without its driver",
+       {noDriver, "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       "SDL_FRAMEBUFFER_ACCELERATION chose SDL's window surface, which did not work ("},
+      {"both chosen, without the driver",
+       {noDriver, "SDL_RENDER_DRIVER=opengl", "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       renderer},
+      {"a chosen GL renderer whose driver loads and talks",
+       {"LIBGL_DEBUG=verbose", "SDL_RENDER_DRIVER=opengl"},
+       ""},
+      {"SDL's window surface on GL whose driver loads and talks",
+       {"LIBGL_DEBUG=verbose", "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pomalune p(c.env);
+    ASSERT_NE(p.Window(), "");
+    // The game draws, through whichever way.
+    EXPECT_NE(p.CaptureScreen().w, 0);
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(p.game.Wait(10), 0);
+    EXPECT_EQ(p.game.Stdout(), "");
+    if (c.chose.empty()) {
+      EXPECT_EQ(p.game.Stderr(), "");
+      continue;
+    }
+    std::string message;
+    ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+    EXPECT_TRUE(message.starts_with(c.chose)) << message;
+    EXPECT_NE(message.find("libGL error: failed to load driver"), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with("); the X server's pixmap shows the window instead")) << message;
+  }
+}
+
 // The X server's resident memory in KiB, 0 when it cannot be read.
 long serverKiB(const Xvfb& x) {
   std::ifstream status("/proc/" + std::to_string(x.Pid()) + "/status");

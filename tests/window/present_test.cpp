@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -220,10 +221,14 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
     EXPECT_EQ(p.Close(), 0);
     EXPECT_EQ(p.game.Wait(10), 0);
     EXPECT_EQ(p.game.Stdout(), "");
-    // Mesa says what it could not load; nothing else is written.
-    std::istringstream lines(p.game.Stderr());
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_TRUE(line.starts_with("libGL error: ")) << line;
+    // What Mesa says it could not load is kept: nothing is written, unless the path chose the
+    // GL renderer, whose giving way is told in one stamped line.
+    const bool chose = std::find(env.begin(), env.end(), "SDL_RENDER_DRIVER=opengl") != env.end();
+    std::string message;
+    if (chose) {
+      EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+    } else {
+      EXPECT_EQ(p.game.Stderr(), "");
     }
   }
 }
