@@ -18,8 +18,7 @@ unsigned long protocolErrors = 0;  // protocol errors noted while expected
 Uint32 gameWindow = 0;             // SDL's id of the window the game shows itself in, if any
 
 [[noreturn]] void endWith(std::string why) {
-  if (installed != nullptr) installed(Error{std::move(why), nullptr});
-  std::_Exit(1);
+  EndForDisplay(Error{std::move(why), nullptr});
 }
 
 int ConnectionBroken(Display* display) {
@@ -100,6 +99,11 @@ int ProtocolError(Display* display, XErrorEvent* e) {
 }
 
 }  // namespace
+
+void EndForDisplay(const Error& why) {
+  if (installed != nullptr) installed(why);
+  std::_Exit(1);
+}
 
 void OnDisplayLost(DisplayLostHandler handler) {
   installed = handler;

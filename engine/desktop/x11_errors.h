@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Ends the process through the handler of OnDisplayLost with `why`, as a display that went
+// away does; safe in a signal handler, given a `why` made beforehand.
+[[noreturn]] void EndForDisplay(const Error& why);
+
 // The window the game shows itself in: a request that fails because its X window is gone
 // means another program destroyed it, and the handler is told so in those words.
 void WatchGameWindow(SDL_Window* window);

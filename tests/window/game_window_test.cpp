@@ -1,15 +1,19 @@
 // The shipped game in a real window under an Xvfb of each test's own: its window, its
 // picture against the game's own drawing rendered here, its keys, and how it ends.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lib/config.h"
 #include "lib/game.h"
@@ -116,6 +120,65 @@ struct DeadWaylandSocket {
   }
 };
 
+// Displays that take the connection and never answer: an X display on a TCP port of this
+// machine and a Wayland socket, both listening, neither ever reading.
+struct SilentDisplays {
+  int tcp = -1, unix = -1;
+  std::string x;  // the X display, "127.0.0.1:N"
+  std::string waylandDir = std::filesystem::temp_directory_path() / "pomalune-silent-XXXXXX";
+  std::string wayland;  // the Wayland socket's path
+  SilentDisplays() {
+    tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int n = 400; n < 1000 && x.empty(); ++n) {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(tcp, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+        x = "127.0.0.1:" + std::to_string(n);
+      }
+    }
+    EXPECT_EQ(listen(tcp, 16), 0);
+    if (mkdtemp(waylandDir.data()) == nullptr) return;
+    wayland = waylandDir + "/wayland-0";
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", wayland.c_str());
+    unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_EQ(bind(unix, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(listen(unix, 16), 0);
+  }
+  ~SilentDisplays() {
+    close(tcp);
+    close(unix);
+    std::error_code ignored;
+    std::filesystem::remove_all(waylandDir, ignored);
+  }
+};
+
+// A display that never answers is waited for a few seconds, during which SIGINT and SIGTERM
+// end the game at once, quietly, as they do in play.
+TEST(GameWindow, SignalsEndTheGameWhileItWaitsForADisplay) {
+  const SilentDisplays silent;
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    int signal;
+  };
+  for (const Case& c :
+       {Case{"SIGTERM, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGTERM},
+        Case{"SIGINT, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGINT},
+        Case{"SIGTERM, Wayland", {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland}, SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    Child game({POMALUNE_BINARY}, c.env);
+    ASSERT_FALSE(game.Wait(1)) << "ended before the signal: " << game.Stderr();
+    game.Signal(c.signal);
+    EXPECT_EQ(game.Wait(1), 0);
+    EXPECT_EQ(game.Stdout(), "");
+    EXPECT_EQ(game.Stderr(), "");
+  }
+}
+
 // An X authority file holding one cookie for any display.
 struct CookieFile {
   std::string path = std::filesystem::temp_directory_path() / "pomalune-xauth-XXXXXX";
@@ -168,6 +231,10 @@ TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
 
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
   const DeadWaylandSocket dead;
+  const SilentDisplays silent;
+  const Xvfb x;  // whose socket is named as a Wayland display's
+  ASSERT_TRUE(x.Ok());
+  const std::string xSocket = "/tmp/.X11-unix/X" + x.Display().substr(1);
   const std::string noDisplay = "open window: no display could be opened: ";
   struct Case {
     const char* name;
@@ -194,13 +261,26 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
       {"no compositor behind the Wayland socket",
        {"XDG_RUNTIME_DIR=" + dead.dir, "WAYLAND_DISPLAY=wayland-0"},
        noDisplay + "DISPLAY is not set; cannot connect to Wayland display \"wayland-0\""},
+      // SDL's Wayland driver would crash there.
+      {"an X server behind the Wayland socket",
+       {"WAYLAND_DISPLAY=" + xSocket},
+       noDisplay + "DISPLAY is not set; Wayland display \"" + xSocket +
+           "\" closed the connection: no compositor listens there"},
+      // SDL would wait for ever on either.
+      {"an X display that never answers",
+       {"DISPLAY=" + silent.x},
+       "open window: X display \"" + silent.x + "\" did not answer within 5 s"},
+      {"a Wayland socket that never answers",
+       {"XDG_RUNTIME_DIR=" + silent.waylandDir, "WAYLAND_DISPLAY=wayland-0"},
+       noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
     env.insert(env.end(), c.env.begin(), c.env.end());
-    const Output o = xtest::Run({POMALUNE_BINARY}, env, 20);
-    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+    // A display that does not answer is given up within a few seconds.
+    const Output o = xtest::Run({POMALUNE_BINARY}, env, 10);
+    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more, a time-out -1";
     EXPECT_EQ(o.out, "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(o.err, &message));
