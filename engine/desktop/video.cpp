@@ -90,8 +90,12 @@ Status StartVideo(SdlSession& sdl) {
   const std::string said = kept.Restore();
   if (!sdl.started) {
     const std::string why = SDL_GetError();
-    // SDL says so when an allocation of its own fails; any other words would hide it.
-    if (why == "Out of memory") RanOutOfMemory();
+    // SDL says so when an allocation of its own fails, but not when Xlib's do: a driver that is
+    // "not available" on a display that answered moments ago may be memory running out.
+    if (why == "Out of memory" || !RoomToConnect()) {
+      const Making making("a connection to the display");
+      RanOutOfMemory();
+    }
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);

@@ -1,6 +1,7 @@
 #include "engine/desktop/x11_connect.h"
 
 #include <X11/Xlib.h>
+#include <sys/mman.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,6 +40,17 @@ std::string XDisplayUnanswered() {
     RanOutOfMemory();
   }
   return "cannot connect to " + display + (said.empty() ? "" : ": " + said);
+}
+
+bool RoomToConnect() {
+  // Starting SDL's video on X takes under half a MiB more than the connection made before it
+  // (measured under ulimit -v). SDL gives back what it took before it says it failed, so the
+  // room is judged with a wide margin: with less than this to spare, memory is what it lacked.
+  constexpr std::size_t Spare = std::size_t{16} << 20;
+  void* room = mmap(nullptr, Spare, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, Spare);
+  return true;
 }
 
 }  // namespace engine

@@ -13,4 +13,9 @@ namespace engine {
 // out-of-memory handler.
 std::string XDisplayUnanswered();
 
+// Whether there is the memory that connecting to a display takes, with room to spare: asked
+// when SDL could not start its video, which it then says only as its driver being "not
+// available".
+bool RoomToConnect();
+
 }  // namespace engine

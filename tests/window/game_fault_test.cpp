@@ -2,6 +2,7 @@
 // single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -204,9 +205,11 @@ TEST(GameFaults, ShrinkingTheWindowGivesTheServersMemoryBack) {
 }
 
 // Memory that runs out anywhere from loading to the first frames ends the game with one log
-// line saying what was being made, and status 1; never an abort. The game's address space is
-// limited ever more loosely, from where loading fails to where the game runs; where it fails
-// depends on the build and the libraries, so every limit is judged alike.
+// line saying what was being made, and status 1; never an abort, and never a line that blames
+// something else: a picture that looks damaged, a display that cannot be reached. The game's
+// address space is limited ever more loosely, 400 KiB at a time, from where loading fails to
+// where the game runs; where it fails depends on the build and the libraries (inside libspng,
+// FreeType, Xlib or SDL's drivers), so every limit is judged alike.
 TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' allocator reports the failure itself";
@@ -215,11 +218,11 @@ TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
   ASSERT_TRUE(x.Ok());
   int outOfMemory = 0;
   bool ran = false;
-  for (int megabytes = 16; megabytes <= 96 && !ran; megabytes += 2) {
-    SCOPED_TRACE(std::to_string(megabytes) + " MB");
-    Child game(
-        {"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--", POMALUNE_BINARY},
-        {x.EnvDisplay()});
+  for (int kib = 16 << 10; kib <= 96 << 10 && !ran; kib += 400) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    Child game({"/usr/bin/prlimit", "--as=" + std::to_string(std::int64_t{kib} << 10), "--",
+                POMALUNE_BINARY},
+               {x.EnvDisplay()});
     // It ends, or it runs: its window shows.
     std::optional<int> status;
     for (int tries = 0; tries < 40 && !status && !ran; ++tries) {
@@ -234,6 +237,7 @@ TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
     EXPECT_EQ(game.Stdout(), "");
     std::string message;
     EXPECT_TRUE(OneStampedLine(game.Stderr(), &message)) << game.Stderr();
+    EXPECT_TRUE(message.starts_with("out of memory making ")) << message;
     outOfMemory += message.starts_with("out of memory making ");
   }
   EXPECT_TRUE(ran) << "the game did not run even with the most memory";
