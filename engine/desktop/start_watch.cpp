@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 
-struct sigaction before[2];  // SIGINT's and SIGTERM's, while a SignalsEnd lives
-Error late;                  // what a Deadline says when it passes, made before it is armed
+struct sigaction before[2];    // SIGINT's and SIGTERM's, while a SignalsEnd lives
+struct sigaction alarmBefore;  // SIGALRM's, while a Deadline lives
+Error late;                    // what a Deadline says when it passes, made before it is armed
 
 void endQuietly(int) {
   _exit(0);
@@ -41,13 +42,13 @@ Deadline::Deadline(unsigned seconds, std::string why) {
   struct sigaction passed {};
   passed.sa_handler = deadlinePassed;
   sigemptyset(&passed.sa_mask);
-  sigaction(SIGALRM, &passed, nullptr);
+  sigaction(SIGALRM, &passed, &alarmBefore);
   alarm(seconds);
 }
 
 Deadline::~Deadline() {
   alarm(0);
-  signal(SIGALRM, SIG_DFL);
+  sigaction(SIGALRM, &alarmBefore, nullptr);
 }
 
 }  // namespace engine
