@@ -5,16 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <wayland-server-core.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
+
+#include "tests/socket_dir.h"
 
 namespace {
 
@@ -24,20 +23,13 @@ enum class Behind { Compositor, HangsUp, SpeaksX, Silent };
 // A listening socket in a directory of its own and, on a thread, what answers there.
 class Listener {
  public:
-  explicit Listener(Behind behind) {
-    if (mkdtemp(dir_.data()) == nullptr) return;
-    path_ = dir_ + "/wayland-0";
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path_.c_str());
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_EQ(bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
-    EXPECT_EQ(listen(fd_, 4), 0);
+  explicit Listener(Behind behind) : socket_(true) {
+    fd_ = socket_.fd;
     if (behind == Behind::Compositor) {
       // A display with no globals of its own still answers the registry and a sync.
       display_ = wl_display_create();
       EXPECT_EQ(wl_display_add_socket_fd(display_, fd_), 0);
-      fd_ = -1;  // the display's now
+      socket_.fd = -1;  // the display's now
       thread_ = std::thread([this] {
         while (!stop_) {
           wl_event_loop_dispatch(wl_display_get_event_loop(display_), 20);
@@ -60,18 +52,14 @@ class Listener {
   }
   ~Listener() {
     stop_ = true;
-    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+    if (socket_.fd >= 0) shutdown(socket_.fd, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
     if (display_ != nullptr) wl_display_destroy(display_);
-    if (fd_ >= 0) close(fd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return socket_.path; }
 
  private:
-  std::string dir_ = std::filesystem::temp_directory_path() / "pomalune-probe-XXXXXX";
-  std::string path_;
+  xtest::SocketDir socket_;
   int fd_ = -1;
   wl_display* display_ = nullptr;
   std::atomic<bool> stop_ = false;

@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "lib/config.h"
 #include "lib/game.h"
+#include "tests/socket_dir.h"
 #include "tests/window/game_session.h"
 
 namespace {
@@ -102,31 +102,12 @@ TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {
   }
 }
 
-// A socket where a Wayland compositor would listen, with none behind it.
-struct DeadWaylandSocket {
-  std::string dir = std::filesystem::temp_directory_path() / "pomalune-wayland-XXXXXX";
-  DeadWaylandSocket() {
-    if (mkdtemp(dir.data()) == nullptr) return;
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s/wayland-0", dir.c_str());
-    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
-    close(s);
-  }
-  ~DeadWaylandSocket() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-};
-
 // Displays that take the connection and never answer: an X display on a TCP port of this
 // machine and a Wayland socket, both listening, neither ever reading.
 struct SilentDisplays {
-  int tcp = -1, unix = -1;
+  int tcp = -1;
   std::string x;  // the X display, "127.0.0.1:N"
-  std::string waylandDir = std::filesystem::temp_directory_path() / "pomalune-silent-XXXXXX";
-  std::string wayland;  // the Wayland socket's path
+  SocketDir wayland{true};
   SilentDisplays() {
     tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     for (int n = 400; n < 1000 && x.empty(); ++n) {
@@ -139,21 +120,8 @@ struct SilentDisplays {
       }
     }
     EXPECT_EQ(listen(tcp, 16), 0);
-    if (mkdtemp(waylandDir.data()) == nullptr) return;
-    wayland = waylandDir + "/wayland-0";
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", wayland.c_str());
-    unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_EQ(bind(unix, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
-    EXPECT_EQ(listen(unix, 16), 0);
   }
-  ~SilentDisplays() {
-    close(tcp);
-    close(unix);
-    std::error_code ignored;
-    std::filesystem::remove_all(waylandDir, ignored);
-  }
+  ~SilentDisplays() { close(tcp); }
 };
 
 // A display that never answers is waited for a few seconds, during which SIGINT and SIGTERM
@@ -168,7 +136,7 @@ TEST(GameWindow, SignalsEndTheGameWhileItWaitsForADisplay) {
   for (const Case& c :
        {Case{"SIGTERM, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGTERM},
         Case{"SIGINT, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGINT},
-        Case{"SIGTERM, Wayland", {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland}, SIGTERM}}) {
+        Case{"SIGTERM, Wayland", {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland.path}, SIGTERM}}) {
     SCOPED_TRACE(c.name);
     Child game({POMALUNE_BINARY}, c.env);
     ASSERT_FALSE(game.Wait(1)) << "ended before the signal: " << game.Stderr();
@@ -230,7 +198,7 @@ TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
 }
 
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
-  const DeadWaylandSocket dead;
+  const SocketDir dead(false);  // a Wayland socket with no compositor behind it
   const SilentDisplays silent;
   const Xvfb x;  // whose socket is named as a Wayland display's
   ASSERT_TRUE(x.Ok());
@@ -271,7 +239,7 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
        {"DISPLAY=" + silent.x},
        "open window: X display \"" + silent.x + "\" did not answer within 5 s"},
       {"a Wayland socket that never answers",
-       {"XDG_RUNTIME_DIR=" + silent.waylandDir, "WAYLAND_DISPLAY=wayland-0"},
+       {"XDG_RUNTIME_DIR=" + silent.wayland.dir, "WAYLAND_DISPLAY=wayland-0"},
        noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
