@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,25 +122,43 @@ struct SilentDisplays {
     }
     EXPECT_EQ(listen(tcp, 16), 0);
   }
-  ~SilentDisplays() { close(tcp); }
+  ~SilentDisplays() {
+    close(tcp);
+    for (const int c : taken) close(c);
+  }
+  // Whether a connection came to `listener` within `seconds`. It is taken and kept, never
+  // read, so that the next one can be told apart.
+  bool Connected(int listener, double seconds) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(seconds * 1000)) != 1) return false;
+    const int c = accept(listener, nullptr, nullptr);
+    if (c >= 0) taken.push_back(c);
+    return c >= 0;
+  }
+  std::vector<int> taken;
 };
 
 // A display that never answers is waited for a few seconds, during which SIGINT and SIGTERM
 // end the game at once, quietly, as they do in play.
 TEST(GameWindow, SignalsEndTheGameWhileItWaitsForADisplay) {
-  const SilentDisplays silent;
+  SilentDisplays silent;
   struct Case {
     const char* name;
     std::vector<std::string> env;
+    int listener;  // where the game's connection comes
     int signal;
   };
-  for (const Case& c :
-       {Case{"SIGTERM, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGTERM},
-        Case{"SIGINT, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, SIGINT},
-        Case{"SIGTERM, Wayland", {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland.path}, SIGTERM}}) {
+  const int x = silent.tcp, wayland = silent.wayland.fd;
+  for (const Case& c : {Case{"SIGTERM, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, x, SIGTERM},
+                        Case{"SIGINT, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, x, SIGINT},
+                        Case{"SIGTERM, Wayland",
+                             {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland.path},
+                             wayland,
+                             SIGTERM}}) {
     SCOPED_TRACE(c.name);
     Child game({POMALUNE_BINARY}, c.env);
-    ASSERT_FALSE(game.Wait(1)) << "ended before the signal: " << game.Stderr();
+    // Once its connection has come, the game waits for the display.
+    ASSERT_TRUE(silent.Connected(c.listener, 10)) << game.Stderr();
     game.Signal(c.signal);
     EXPECT_EQ(game.Wait(1), 0);
     EXPECT_EQ(game.Stdout(), "");
