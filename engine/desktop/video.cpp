@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/start_watch.h"
@@ -42,12 +43,11 @@ std::string waylandUnanswered() {
 
 // With no display to reach, SDL quietly falls back to drivers that show nothing; SDL's
 // Wayland driver crashes where no compositor is behind the socket; and either waits for ever
-// on a display that does not answer. So unless the user chose a driver, SDL is given X when
-// its display answers, else Wayland when a compositor answers, else no driver at all. Gives
+// on a display that does not answer. So, when the user chose no driver, SDL is given X when
+// its display `answer`ed, else Wayland when a compositor answers, else no driver at all. Gives
 // why there is none: X's reason, and Wayland's when one is named.
-std::string chooseDriver() {
-  if (userChoseDriver()) return "";
-  const std::string x = XDisplayUnanswered();
+std::string chooseDriver(const XDisplayAnswer& answer) {
+  const std::string& x = answer.Unanswered();
   if (x.empty()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     return "";
@@ -80,8 +80,12 @@ Status StartVideo(SdlSession& sdl) {
   // video has started, those signals end the program at once.
   SDL_InitSubSystem(SDL_INIT_EVENTS);
   const SignalsEnd signalsEnd;
-  if (const std::string none = chooseDriver(); !none.empty()) {
-    return Fail("open window: no display could be opened: " + none);
+  std::optional<XDisplayAnswer> x;
+  if (!userChoseDriver()) {
+    x.emplace();
+    if (const std::string none = chooseDriver(*x); !none.empty()) {
+      return Fail("open window: no display could be opened: " + none);
+    }
   }
   // Xlib prints why an X server refused the connection, Wayland's library why it found no
   // compositor: their words go into the log line instead.

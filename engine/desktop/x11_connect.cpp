@@ -12,11 +12,13 @@
 
 namespace engine {
 
-std::string XDisplayUnanswered() {
+XDisplayAnswer::XDisplayAnswer() {
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == 0) return "DISPLAY is not set";
+  if (name == nullptr || *name == 0) {
+    why_ = "DISPLAY is not set";
+    return;
+  }
   const std::string display = "X display \"" + std::string(name) + "\"";
-  Display* answered = nullptr;
   std::string said;
   int error = 0;
   {
@@ -26,20 +28,21 @@ std::string XDisplayUnanswered() {
     // Xlib prints why a server refused the connection: its words go into ours.
     StderrKept kept;
     errno = 0;
-    answered = XOpenDisplay(nullptr);
+    display_ = XOpenDisplay(nullptr);
     error = errno;
     said = kept.Restore();
   }
-  if (answered != nullptr) {
-    XCloseDisplay(answered);
-    return "";
-  }
+  if (display_ != nullptr) return;
   // Xlib returns no display, with nothing said, when an allocation fails on the way.
   if (error == ENOMEM) {
     const Making making("a connection to the X display");
     RanOutOfMemory();
   }
-  return "cannot connect to " + display + (said.empty() ? "" : ": " + said);
+  why_ = "cannot connect to " + display + (said.empty() ? "" : ": " + said);
+}
+
+XDisplayAnswer::~XDisplayAnswer() {
+  if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
 }
 
 bool RoomToConnect() {
