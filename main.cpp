@@ -1,4 +1,5 @@
 // Pomalune: load the pictures, open the window and run the game until the window closes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "builtin/builtin.h"
 #include "engine/base/bundle.h"
 #include "engine/base/log_line.h"
+#include "engine/base/notice.h"
 #include "engine/base/out_of_memory.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
@@ -18,9 +20,16 @@ namespace {
 // The pictures and the font, compiled into the program.
 const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 
+// Standard error as the program started with it. The engine keeps what libraries print while
+// it tries things that may fail, elsewhere; a fatal line written meanwhile must still be seen.
+const int stderrFd = [] {
+  const int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  return fd >= 0 ? fd : STDERR_FILENO;
+}();
+
 // One line on standard error, stamped with the local date and time.
 void logLine(std::string_view message) {
-  engine::WriteLogLine(STDERR_FILENO, std::time(nullptr), message);
+  engine::WriteLogLine(stderrFd, std::time(nullptr), message);
 }
 
 // Memory ran out: say what was being made and stop.
@@ -39,6 +48,7 @@ void logLine(std::string_view message) {
 
 int main() {
   engine::OnOutOfMemory(outOfMemory);
+  engine::OnNotice(logLine);
   auto assets = [] {
     const engine::Making making("the assets");
     return pomalune::LoadAssets(assetsFS);

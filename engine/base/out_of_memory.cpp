@@ -12,7 +12,7 @@ namespace {
 OutOfMemoryHandler installed = nullptr;
 thread_local const Making* innermost = nullptr;
 
-void noMemory() {
+[[noreturn]] void noMemory() {
   if (installed != nullptr) installed(Making::Message());
   std::_Exit(1);
 }
@@ -24,6 +24,10 @@ void OnOutOfMemory(OutOfMemoryHandler handler) {
   // The local time zone, read now: the log line must not need memory to be stamped later.
   tzset();
   std::set_new_handler(noMemory);
+}
+
+void RanOutOfMemory() {
+  noMemory();
 }
 
 Making::Making(const char* what) : outer_(innermost) {

@@ -15,6 +15,11 @@ using OutOfMemoryHandler = void (*)(std::string_view message);
 // finds no memory. Only the latest handler is kept.
 void OnOutOfMemory(OutOfMemoryHandler handler);
 
+// Ends the process as an allocation that finds no memory does, through the installed handler:
+// for the allocations of libraries that the engine makes for them, and for a library that
+// says it found no memory, which otherwise would report it as some other fault.
+[[noreturn]] void RanOutOfMemory();
+
 // While one lives, its thread is making `what`: "an image of 1200 x 896 pixels". Within
 // another, it says what it is for: "... pixels for the assets". It takes no memory from the
 // heap.

@@ -1,6 +1,10 @@
 #include "engine/desktop/present_chain.h"
 
+#include <utility>
+
+#include "engine/base/notice.h"
 #include "engine/desktop/presenters.h"
+#include "engine/desktop/stderr_kept.h"
 #include "engine/desktop/x11_errors.h"
 
 namespace engine {
@@ -26,36 +30,50 @@ Status CheckRendererName(const std::string& driver) {
               "\", a renderer SDL does not have; it has " + (names.empty() ? "none" : names));
 }
 
-PresentChain::PresentChain(SDL_Window* window, PresentWays ways, std::string failed)
-    : window_(window), ways_(std::move(ways)), failed_(std::move(failed)) {}
+PresentChain::PresentChain(SDL_Window* window, PresentWays ways, std::string failed,
+                           std::string said)
+    : window_(window), ways_(std::move(ways)), failed_(std::move(failed)), said_(std::move(said)) {}
 
 Status PresentChain::Show(const Image& screen, std::span<const PixelRect> changed) {
-  for (;;) {
-    while (!current_) {
-      if (next_ >= ways_.order.size()) {
-        return Fail("show frame: no way of showing the window worked (" +
-                    std::string(ways_.reason) + "): " + failed_);
-      }
-      const PresentWay way = ways_.order[next_++];
-      auto made = make(way);
-      if (!made) {
-        gaveWay(way, made.error());
-        continue;
-      }
-      current_ = std::move(*made);
-      currentWay_ = way;
-      proven_ = false;
+  if (current_) {
+    if (Status shown = current_->Show(screen, changed); !shown) {
+      return Wrap("show frame: ", std::move(shown.error()));
     }
-    Status shown = current_->Show(screen, changed);
-    if (shown) {
-      proven_ = true;
-      return {};
-    }
-    if (proven_) return Wrap("show frame: ", std::move(shown.error()));
-    // The next way starts afresh: it draws this frame whole.
-    current_.reset();
-    gaveWay(currentWay_, shown.error());
+    return {};
   }
+  while (next_ < ways_.order.size()) {
+    const PresentWay way = ways_.order[next_++];
+    auto shown = firstFrame(way, screen, changed);
+    if (!shown) {
+      gaveWay(way, shown.error());
+      continue;
+    }
+    current_ = std::move(*shown);
+    if (ways_.chosen && !failed_.empty()) {
+      Notice(std::string(ways_.reason) + ", which did not work (" + failed_ + "); " +
+             wayName(way, ways_) + " shows the window instead");
+    }
+    return {};
+  }
+  return Fail("show frame: no way of showing the window worked (" + std::string(ways_.reason) +
+              "): " + failed_);
+}
+
+// The way made and its first frame shown through it, the next way drawing that frame whole if
+// this one fails. A failure ends with what libraries printed meanwhile.
+Result<std::unique_ptr<Presenter>> PresentChain::firstFrame(PresentWay way, const Image& screen,
+                                                            std::span<const PixelRect> changed) {
+  std::string said = std::exchange(said_, "");
+  StderrKept kept;
+  const ProtocolErrorsExpected expected;
+  auto made = make(way);
+  Status shown = made ? (*made)->Show(screen, changed) : Status(Unexpected(made.error()));
+  if (shown && expected.Seen()) shown = Fail("the display refused a request");
+  const std::string now = kept.Restore();
+  if (shown) return made;
+  if (!now.empty()) said += (said.empty() ? "" : "; ") + now;
+  if (said.empty()) return Unexpected(shown.error());
+  return Fail(shown.error().message + ": " + said);
 }
 
 void PresentChain::Redraw() {

@@ -8,6 +8,7 @@
 
 #include "engine/desktop/events.h"
 #include "engine/desktop/present_chain.h"
+#include "engine/desktop/stderr_kept.h"
 #include "engine/desktop/video.h"
 #include "engine/desktop/wait.h"
 #include "engine/desktop/window.h"
@@ -50,17 +51,25 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
 
   const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
   if (onX && !ways->WindowForGl()) PreferTrueColorVisual();
-  std::string failed;
-  auto window = OpenWindow(settings, icon ? &*icon : nullptr, ways->WindowForGl());
+  std::string failed, said;
+  auto window = [&] {
+    // A GL driver that does not load says so on standard error: its words go with the way's.
+    StderrKept kept;
+    auto opened = OpenWindow(settings, icon ? &*icon : nullptr, ways->WindowForGl());
+    said = kept.Restore();
+    return opened;
+  }();
   if (!window && ways->WindowForGl()) {
     // No GL to make the window for: the renderer gives way before it is tried.
-    failed = "SDL's renderer \"" + ways->renderer + "\": " + window.error().message;
+    failed = "SDL's renderer \"" + ways->renderer + "\": " + window.error().message +
+             (said.empty() ? "" : ": " + said);
+    said.clear();
     ways->order.erase(ways->order.begin());
     if (onX) PreferTrueColorVisual();
     window = OpenWindow(settings, icon ? &*icon : nullptr, false);
   }
   if (!window) return Unexpected(window.error());
-  PresentChain out(window->get(), std::move(*ways), std::move(failed));
+  PresentChain out(window->get(), std::move(*ways), std::move(failed), std::move(said));
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window->get());

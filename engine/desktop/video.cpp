@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 
+#include "engine/base/out_of_memory.h"
+#include "engine/desktop/start_watch.h"
 #include "engine/desktop/stderr_kept.h"
+#include "engine/desktop/wayland_probe.h"
+#include "engine/desktop/x11_connect.h"
 
 namespace engine {
 
@@ -16,12 +20,11 @@ bool userChoseDriver() {
   return !EnvOr("SDL_VIDEODRIVER").empty();
 }
 
-// Why the Wayland display that WAYLAND_DISPLAY names cannot be reached, before SDL tries it:
-// its library would print a complaint of its own. Empty when it may be reachable, or when no
-// Wayland display is named.
-std::string waylandUnreachable() {
+// Why the Wayland display that WAYLAND_DISPLAY names cannot be used: none is named, it is not
+// there, or what is there is no compositor that answers. Empty when one answered.
+std::string waylandUnanswered() {
   const std::string name = EnvOr("WAYLAND_DISPLAY");
-  if (name.empty()) return "";
+  if (name.empty()) return "WAYLAND_DISPLAY is not set";
   std::string path = name;
   if (!name.starts_with('/')) {
     const std::string dir = EnvOr("XDG_RUNTIME_DIR");
@@ -35,39 +38,26 @@ std::string waylandUnreachable() {
   if (stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
     return "cannot connect to Wayland display \"" + path + "\"";
   }
-  return "";
+  return WaylandUnanswered(path, name, DisplayAnswerSeconds);
 }
 
-// With no display to reach, SDL quietly falls back to drivers that show nothing, and trying
-// Wayland with no compositor prints complaints of its own. So unless the user chose a driver,
-// only a desktop's drivers are tried, Wayland only when its display is there, and a driver
-// that shows nothing means no display. Gives why Wayland was left out, if it was.
-std::string chooseDrivers() {
-  if (userChoseDriver()) return "";
-  const std::string wayland = waylandUnreachable();
-  const bool tryWayland = !EnvOr("WAYLAND_DISPLAY").empty() && wayland.empty();
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, tryWayland ? "x11,wayland" : "x11");
-  return wayland;
-}
-
-// Why no display could be opened: the X display's reason, Wayland's when one was named, and
-// what their libraries said.
-Failure<> noDisplay(const std::string& wayland, const std::string& said) {
-  const std::string display = EnvOr("DISPLAY");
-  std::string why = "open window: no display could be opened: ";
-  if (display.empty()) {
-    why += "DISPLAY is not set";
-  } else {
-    why += "cannot connect to X display \"" + display + "\"";
+// With no display to reach, SDL quietly falls back to drivers that show nothing; SDL's
+// Wayland driver crashes where no compositor is behind the socket; and either waits for ever
+// on a display that does not answer. So, when the user chose no driver, SDL is given X when
+// its display `answer`ed, else Wayland when a compositor answers, else no driver at all. Gives
+// why there is none: X's reason, and Wayland's when one is named.
+std::string chooseDriver(const XDisplayAnswer& answer) {
+  const std::string& x = answer.Unanswered();
+  if (x.empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return "";
   }
-  if (!wayland.empty()) why += "; " + wayland;
-  if (!said.empty()) why += ": " + said;
-  return Fail(std::move(why));
-}
-
-bool showsNothing(const char* driver) {
-  const std::string_view name = driver != nullptr ? driver : "";
-  return name == "dummy" || name == "offscreen";
+  const std::string wayland = waylandUnanswered();
+  if (wayland.empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    return "";
+  }
+  return EnvOr("WAYLAND_DISPLAY").empty() ? x : x + "; " + wayland;
 }
 
 }  // namespace
@@ -86,22 +76,31 @@ Status StartVideo(SdlSession& sdl) {
   // The window surface goes to the window as it is, not through a GL texture, unless
   // SDL_FRAMEBUFFER_ACCELERATION says otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  std::string wayland = chooseDrivers();
+  // SDL's events first, whose handlers of SIGINT and SIGTERM close the game in play; until
+  // video has started, those signals end the program at once.
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  const SignalsEnd signalsEnd;
+  std::optional<XDisplayAnswer> x;
+  if (!userChoseDriver()) {
+    x.emplace();
+    if (const std::string none = chooseDriver(*x); !none.empty()) {
+      return Fail("open window: no display could be opened: " + none);
+    }
+  }
   // Xlib prints why an X server refused the connection, Wayland's library why it found no
   // compositor: their words go into the log line instead.
   StderrKept kept;
   sdl.started = SDL_Init(SDL_INIT_VIDEO) == 0;
   const std::string said = kept.Restore();
-  if (!userChoseDriver() && (!sdl.started || showsNothing(SDL_GetCurrentVideoDriver()))) {
-    // Wayland was tried, after X, and did not answer either.
-    if (wayland.empty() && !EnvOr("WAYLAND_DISPLAY").empty()) {
-      wayland = "cannot connect to Wayland display \"" + EnvOr("WAYLAND_DISPLAY") + "\"";
-    }
-    return noDisplay(wayland, said);
-  }
   if (!sdl.started) {
-    return Fail("open window: initialise video: " + std::string(SDL_GetError()) +
-                (said.empty() ? "" : ": " + said));
+    const std::string why = SDL_GetError();
+    // SDL says so when an allocation of its own fails, but not when Xlib's do: a driver that is
+    // "not available" on a display that answered moments ago may be memory running out.
+    if (why == "Out of memory" || !RoomToConnect()) {
+      const Making making("a connection to the display");
+      RanOutOfMemory();
+    }
+    return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
   // Gamepads are a way to play, not a need: without them the keyboard still is.

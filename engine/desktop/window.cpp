@@ -52,6 +52,7 @@ Result<SdlOwned<SDL_Window>> OpenWindow(const WindowSettings& s, DecodedPng* ico
     if (window && gl && expected.Seen()) return Fail("create window: GL refused");
   }
   if (!window) return SdlFail("create window");
+  WatchGameWindow(window.get());
   if (icon != nullptr) {
     if (Status set = setIcon(window.get(), *icon); !set) return Unexpected(set.error());
   }

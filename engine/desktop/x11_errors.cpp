@@ -1,11 +1,11 @@
 #include "engine/desktop/x11_errors.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
 
 namespace engine {
 
@@ -15,10 +15,10 @@ namespace {
 DisplayLostHandler installed = nullptr;
 int expecting = 0;                 // ProtocolErrorsExpected alive
 unsigned long protocolErrors = 0;  // protocol errors noted while expected
+Uint32 gameWindow = 0;             // SDL's id of the window the game shows itself in, if any
 
 [[noreturn]] void endWith(std::string why) {
-  if (installed != nullptr) installed(Error{std::move(why), nullptr});
-  std::_Exit(1);
+  EndForDisplay(Error{std::move(why), nullptr});
 }
 
 int ConnectionBroken(Display* display) {
@@ -68,10 +68,30 @@ std::string requestName(Display* display, const XErrorEvent& e) {
   return extension + " request " + std::to_string(minor);
 }
 
+// The X window behind SDL's window `id`, 0 when there is none. Asked when needed: SDL makes
+// the X window again when a renderer needs another kind.
+::Window xWindowOf(Uint32 id) {
+  SDL_Window* window = id != 0 ? SDL_GetWindowFromID(id) : nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return 0;
+  }
+  return info.info.x11.window;
+}
+
 int ProtocolError(Display* display, XErrorEvent* e) {
   if (expecting > 0) {
     ++protocolErrors;
     return 0;
+  }
+  // The game never destroys its window while it runs: if the server says the window does not
+  // exist, some other program destroyed it.
+  const ::Window mine = xWindowOf(gameWindow);
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && mine != 0 &&
+      e->resourceid == mine) {
+    endWith("display lost: the window was destroyed by another program");
   }
   char text[256] = "";
   XGetErrorText(display, e->error_code, text, sizeof text);
@@ -80,10 +100,19 @@ int ProtocolError(Display* display, XErrorEvent* e) {
 
 }  // namespace
 
+void EndForDisplay(const Error& why) {
+  if (installed != nullptr) installed(why);
+  std::_Exit(1);
+}
+
 void OnDisplayLost(DisplayLostHandler handler) {
   installed = handler;
   XSetIOErrorHandler(ConnectionBroken);
   XSetErrorHandler(ProtocolError);
+}
+
+void WatchGameWindow(SDL_Window* window) {
+  gameWindow = SDL_GetWindowID(window);
 }
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);

@@ -4,9 +4,19 @@
 // by name; around an attempt whose failure the caller handles, errors are only noted.
 #pragma once
 
+#include <SDL.h>
+
 #include "engine/loop/run_game.h"
 
 namespace engine {
+
+// Ends the process through the handler of OnDisplayLost with `why`, as a display that went
+// away does; safe in a signal handler, given a `why` made beforehand.
+[[noreturn]] void EndForDisplay(const Error& why);
+
+// The window the game shows itself in: a request that fails because its X window is gone
+// means another program destroyed it, and the handler is told so in those words.
+void WatchGameWindow(SDL_Window* window);
 
 // While one of these lives, protocol errors are noted instead of ending the game (or the
 // process, where no handler was installed): around an attempt whose failure the caller

@@ -61,7 +61,7 @@ class XPixmapTarget final : public PixelTarget {
   XPixmapTarget& operator=(const XPixmapTarget&) = delete;
 
   ~XPixmapTarget() override {
-    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+    freePixmap();
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     if (shared_) {
       XShmDetach(display_, &segment_);
@@ -131,6 +131,10 @@ class XPixmapTarget final : public PixelTarget {
     // Shared memory needs the server on this machine, and its own byte order.
     if (XShmQueryExtension(display_) && ImageByteOrder(display_) == image_.byte_order) share();
     if (!shared_) local_.resize(BufferBytes);
+    int major = 0, minor = 0;
+    int pixmaps = 0;  // Xlib's Bool
+    sharedPixmaps_ = shared_ && XShmQueryVersion(display_, &major, &minor, &pixmaps) && pixmaps &&
+                     XShmPixmapFormat(display_) == ZPixmap;
     return {};
   }
 
@@ -263,12 +267,47 @@ class XPixmapTarget final : public PixelTarget {
 
   // A pixmap of the window's size; none when the server cannot afford it.
   void makePixmap() {
-    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+    freePixmap();
+    if (sharedPixmaps_ && makeSharedPixmap()) return;
     const ProtocolErrorsExpected expected;
     pixmap_ = XCreatePixmap(display_, window_x_, static_cast<unsigned>(w_),
                             static_cast<unsigned>(h_), static_cast<unsigned>(depth_));
     XSync(display_, False);
     if (expected.Seen()) pixmap_ = 0;
+  }
+
+  // The pixmap in a segment of shared memory that only the server maps. A pixmap the server
+  // makes itself comes from its heap, and its allocator keeps what the pixmaps of a larger
+  // window took after they are freed (glibc's raises its threshold for giving memory back to
+  // the largest block freed), so the server would stay at the size of the largest window.
+  // A segment goes back to the system when the server lets go of it.
+  bool makeSharedPixmap() {
+    const std::size_t bytes = static_cast<std::size_t>(pitch(w_)) * static_cast<std::size_t>(h_);
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    pixmapSegment_ = {};
+    pixmapSegment_.shmid = id;
+    pixmapSegment_.readOnly = False;  // the server draws into it
+    const ProtocolErrorsExpected expected;
+    XShmAttach(display_, &pixmapSegment_);
+    pixmap_ =
+        XShmCreatePixmap(display_, window_x_, nullptr, &pixmapSegment_, static_cast<unsigned>(w_),
+                         static_cast<unsigned>(h_), static_cast<unsigned>(depth_));
+    XSync(display_, False);
+    // Gone when the server detaches it, even if the game is killed.
+    shmctl(id, IPC_RMID, nullptr);
+    pixmapShared_ = true;
+    if (!expected.Seen()) return true;
+    freePixmap();
+    XSync(display_, False);
+    return false;
+  }
+
+  void freePixmap() {
+    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+    pixmap_ = 0;
+    if (pixmapShared_) XShmDetach(display_, &pixmapSegment_);
+    pixmapShared_ = false;
   }
 
   std::uint8_t* buffer() {
@@ -286,7 +325,10 @@ class XPixmapTarget final : public PixelTarget {
   std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};  // a byte of colour as the pixel's
   std::vector<std::uint32_t> staging_;                       // the rescaled band, to convert
   GC gc_ = nullptr;
-  Pixmap pixmap_ = 0;  // the window's picture; 0 when the server could not make one
+  Pixmap pixmap_ = 0;                // the window's picture; 0 when the server could not make one
+  bool sharedPixmaps_ = false;       // the server makes pixmaps in shared memory
+  bool pixmapShared_ = false;        // the pixmap's segment is attached to the server
+  XShmSegmentInfo pixmapSegment_{};  // and is this one
   int w_ = 0, h_ = 0;
   XImage image_{};
   XShmSegmentInfo segment_{};

@@ -51,8 +51,10 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings);
 
 // Called once, from inside the window system, when the display goes away under a running game
 // (the X server stops, the connection breaks, the window is destroyed by another program) or
-// refuses one of its requests. It must end the process; if it returns, the process ends with
-// status 1.
+// refuses one of its requests, or when a display takes the connection at start and does not
+// answer. That last is told from a signal handler, while the program waits on the display: the
+// handler must take no memory from the heap. It must end the process; if it returns, the
+// process ends with status 1.
 using DisplayLostHandler = void (*)(const Error& why);
 
 // Installs `handler` for every connection of this process to the display; only the latest is

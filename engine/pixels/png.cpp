@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -184,12 +185,36 @@ Result<DecodedPng> decode(spng_ctx* ctx, const Stream& stream) {
   return png;
 }
 
+// libspng's allocations, its zlib stream's among them, go through these: a request that finds
+// no memory ends the process with the out-of-memory line, as the game's own allocations do,
+// instead of coming back as a decoding error ("zlib init error") that would make an intact
+// picture look damaged. The limits above keep every request to a size a picture may need.
+void* pngMalloc(std::size_t size) {
+  void* p = std::malloc(size);
+  if (p == nullptr && size != 0) RanOutOfMemory();
+  return p;
+}
+void* pngRealloc(void* block, std::size_t size) {
+  void* p = std::realloc(block, size);
+  if (p == nullptr && size != 0) RanOutOfMemory();
+  return p;
+}
+void* pngCalloc(std::size_t count, std::size_t size) {
+  void* p = std::calloc(count, size);
+  if (p == nullptr && count != 0 && size != 0) RanOutOfMemory();
+  return p;
+}
+void pngFree(void* block) {
+  std::free(block);
+}
+
 // A decoder context with the size limits and the strict checksum rule set. The checksum of
 // the inflated pixel data is not computed: every chunk's own checksum, which covers the
 // compressed data, already fails a damaged file, and the second sum over every decoded byte
 // was a fifth of the time it takes to load the pictures.
 Result<Ctx> newContext() {
-  Ctx ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
+  spng_alloc alloc{pngMalloc, pngRealloc, pngCalloc, pngFree};
+  Ctx ctx(spng_ctx_new2(&alloc, SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return spngFail(SPNG_EMEM);
   if (int e = spng_set_image_limits(ctx.get(), PngMaxSide, PngMaxSide)) return spngFail(e);
   if (int e = spng_set_chunk_limits(ctx.get(), maxChunkBytes, maxCachedBytes)) return spngFail(e);

@@ -19,13 +19,15 @@ PresentWays ChoosePresentWays(std::string_view renderDriver,
     return {{Renderer, XPixmap, WindowSurface},
             std::string(renderDriver),
             false,
-            "SDL_RENDER_DRIVER chose the renderer"};
+            "SDL_RENDER_DRIVER chose the renderer",
+            true};
   }
   if (!framebufferAcceleration.empty()) {
     return {{WindowSurface, XPixmap, SoftwareRenderer},
             "",
             false,
-            "SDL_FRAMEBUFFER_ACCELERATION chose SDL's window surface"};
+            "SDL_FRAMEBUFFER_ACCELERATION chose SDL's window surface",
+            true};
   }
   switch (gl) {
     case DisplayGl::Software:

@@ -33,6 +33,7 @@ struct PresentWays {
   std::string renderer;           // the SDL renderer that PresentWay::Renderer makes
   bool refuseSoftwareGl = false;  // a GL renderer on a software rasteriser gives way
   const char* reason = "";        // why this order, for the log line when every way fails
+  bool chosen = false;            // the first way is the user's choice, through SDL's variables
 
   // Whether the window is made for GL, so that the first way need not make it again.
   bool WindowForGl() const;

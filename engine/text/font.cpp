@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/out_of_memory.h"
 #include "engine/text/font_data.h"
+#include FT_MODULE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -40,13 +43,40 @@ std::string FreeTypeMessage(FT_Error code) {
 
 FontData::~FontData() {
   if (face != nullptr) FT_Done_Face(face);
-  if (library != nullptr) FT_Done_FreeType(library);
+  // The library's memory is the engine's own record, which outlives it.
+  if (library != nullptr) FT_Done_Library(library);
 }
 
 namespace {
 
+// FreeType's allocations go through these: one that finds no memory ends the process with the
+// out-of-memory line, as the game's own do, instead of coming back as some other error of the
+// font's or of the text being drawn.
+void* ftAlloc(FT_Memory, long size) {
+  void* p = std::malloc(static_cast<std::size_t>(size));
+  if (p == nullptr && size > 0) RanOutOfMemory();
+  return p;
+}
+void ftFree(FT_Memory, void* block) {
+  std::free(block);
+}
+void* ftRealloc(FT_Memory, long, long size, void* block) {
+  void* p = std::realloc(block, static_cast<std::size_t>(size));
+  if (p == nullptr && size > 0) RanOutOfMemory();
+  return p;
+}
+FT_MemoryRec_ ftMemory{nullptr, ftAlloc, ftFree, ftRealloc};
+
+// A FreeType library with its default modules, allocating through ftMemory.
+FT_Error newLibrary(FT_Library* library) {
+  if (FT_Error e = FT_New_Library(&ftMemory, library)) return e;
+  FT_Add_Default_Modules(*library);
+  FT_Set_Default_Properties(*library);
+  return 0;
+}
+
 Result<FontSource> parse(std::shared_ptr<FontData> data) {
-  if (FT_Error e = FT_Init_FreeType(&data->library)) return Fail(FreeTypeMessage(e));
+  if (FT_Error e = newLibrary(&data->library)) return Fail(FreeTypeMessage(e));
   if (data->bytes.empty()) return Fail("empty font data");
   if (FT_Error e = FT_New_Memory_Face(data->library, data->bytes.data(),
                                       static_cast<FT_Long>(data->bytes.size()), 0, &data->face)) {

@@ -2,7 +2,9 @@
 // single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -114,10 +116,100 @@ TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
   EXPECT_TRUE(message.starts_with("display lost: ")) << message;
 }
 
+// A GL driver prints to standard error as it loads, or fails to. While a way of presenting is
+// tried those lines are kept: dropped when the way works, and when a way that SDL's variables
+// chose fails they go into the one stamped line that says another way shows the window.
+TEST(GameFaults, WhatAGlDriverPrintsGoesIntoTheLineOfTheWayThatFailed) {
+  const std::string noDriver = "LIBGL_DRIVERS_PATH=/nonexistent";
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::string chose;  // the start of the line, "" when nothing is to be said
+  };
+  const std::string renderer = "SDL_RENDER_DRIVER chose the renderer, which did not work (";
+  const Case cases[] = {
+      {"a chosen GL renderer without its driver", {noDriver, "SDL_RENDER_DRIVER=opengl"}, renderer},
+      {"a chosen GLES renderer without its driver",
+       {noDriver, "SDL_RENDER_DRIVER=opengles2"},
+       renderer},
+      {"SDL's window surface on GL without its driver",
+       {noDriver, "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       "SDL_FRAMEBUFFER_ACCELERATION chose SDL's window surface, which did not work ("},
+      {"both chosen, without the driver",
+       {noDriver, "SDL_RENDER_DRIVER=opengl", "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       renderer},
+      {"a chosen GL renderer whose driver loads and talks",
+       {"LIBGL_DEBUG=verbose", "SDL_RENDER_DRIVER=opengl"},
+       ""},
+      {"SDL's window surface on GL whose driver loads and talks",
+       {"LIBGL_DEBUG=verbose", "SDL_FRAMEBUFFER_ACCELERATION=1"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pomalune p(c.env);
+    ASSERT_NE(p.Window(), "");
+    // The game draws, through whichever way.
+    EXPECT_NE(p.CaptureScreen().w, 0);
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(p.game.Wait(10), 0);
+    EXPECT_EQ(p.game.Stdout(), "");
+    if (c.chose.empty()) {
+      EXPECT_EQ(p.game.Stderr(), "");
+      continue;
+    }
+    std::string message;
+    ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+    EXPECT_TRUE(message.starts_with(c.chose)) << message;
+    EXPECT_NE(message.find("libGL error: failed to load driver"), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with("); the X server's pixmap shows the window instead")) << message;
+  }
+}
+
+// The X server's resident memory in KiB, 0 when it cannot be read.
+long serverKiB(const Xvfb& x) {
+  std::ifstream status("/proc/" + std::to_string(x.Pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// The picture the X server keeps for the window follows the window down as well as up: after
+// resizes through large windows ending at the window's first size, the server's memory comes
+// back to within 2 MiB of a server whose game has only ever had that window.
+TEST(GameFaults, ShrinkingTheWindowGivesTheServersMemoryBack) {
+  const std::string screen = "2600x2000x24";
+  WindowSession fresh("Pomalune", {POMALUNE_BINARY}, {}, screen);
+  WindowSession resized("Pomalune", {POMALUNE_BINARY}, {}, screen);
+  ASSERT_NE(fresh.Window(), "");
+  const std::string window = resized.Window();
+  ASSERT_NE(window, "");
+  Pause(1);
+  const long freshKiB = serverKiB(fresh.x);
+  ASSERT_GT(freshKiB, 0);
+  // The largest window first: its picture alone is 19 MiB, and the server shows it.
+  resized.Xdotool({"windowsize", window, "2560", "1911"});
+  ASSERT_TRUE(Within(10, [&] { return serverKiB(resized.x) > freshKiB + 15 * 1024; }))
+      << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
+  for (const char* size : {"1600x1200", "2000x1500", "800x600", "1200x896", "1900x1400", "1000x700",
+                           "640x480", "2300x1700", "450x336"}) {
+    const std::string s = size;
+    const std::size_t x = s.find('x');
+    resized.Xdotool({"windowsize", window, s.substr(0, x), s.substr(x + 1)});
+    Pause(0.3);
+  }
+  EXPECT_TRUE(Within(10, [&] { return serverKiB(resized.x) <= freshKiB + 2 * 1024; }))
+      << serverKiB(resized.x) - freshKiB << " KiB above the fresh server";
+  EXPECT_TRUE(resized.game.Running());
+}
+
 // Memory that runs out anywhere from loading to the first frames ends the game with one log
-// line saying what was being made, and status 1; never an abort. The game's address space is
-// limited ever more loosely, from where loading fails to where the game runs; where it fails
-// depends on the build and the libraries, so every limit is judged alike.
+// line saying what was being made, and status 1; never an abort, and never a line that blames
+// something else: a picture that looks damaged, a display that cannot be reached. The game's
+// address space is limited ever more loosely, 400 KiB at a time, from where loading fails to
+// where the game runs; where it fails depends on the build and the libraries (inside libspng,
+// FreeType, Xlib or SDL's drivers), so every limit is judged alike.
 TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' allocator reports the failure itself";
@@ -126,11 +218,11 @@ TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
   ASSERT_TRUE(x.Ok());
   int outOfMemory = 0;
   bool ran = false;
-  for (int megabytes = 16; megabytes <= 96 && !ran; megabytes += 2) {
-    SCOPED_TRACE(std::to_string(megabytes) + " MB");
-    Child game(
-        {"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--", POMALUNE_BINARY},
-        {x.EnvDisplay()});
+  for (int kib = 16 << 10; kib <= 96 << 10 && !ran; kib += 400) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    Child game({"/usr/bin/prlimit", "--as=" + std::to_string(std::int64_t{kib} << 10), "--",
+                POMALUNE_BINARY},
+               {x.EnvDisplay()});
     // It ends, or it runs: its window shows.
     std::optional<int> status;
     for (int tries = 0; tries < 40 && !status && !ran; ++tries) {
@@ -145,6 +237,7 @@ TEST(GameFaults, RunningOutOfMemoryLogsOneStampedLine) {
     EXPECT_EQ(game.Stdout(), "");
     std::string message;
     EXPECT_TRUE(OneStampedLine(game.Stderr(), &message)) << game.Stderr();
+    EXPECT_TRUE(message.starts_with("out of memory making ")) << message;
     outOfMemory += message.starts_with("out of memory making ");
   }
   EXPECT_TRUE(ran) << "the game did not run even with the most memory";

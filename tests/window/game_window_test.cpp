@@ -1,18 +1,23 @@
 // The shipped game in a real window under an Xvfb of each test's own: its window, its
 // picture against the game's own drawing rendered here, its keys, and how it ends.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lib/config.h"
 #include "lib/game.h"
+#include "tests/socket_dir.h"
 #include "tests/window/game_session.h"
 
 namespace {
@@ -164,23 +169,68 @@ TEST(GameWindow, EndsQuietlyWhenClosedOrStoppedInEveryState) {
   }
 }
 
-// A socket where a Wayland compositor would listen, with none behind it.
-struct DeadWaylandSocket {
-  std::string dir = std::filesystem::temp_directory_path() / "pomalune-wayland-XXXXXX";
-  DeadWaylandSocket() {
-    if (mkdtemp(dir.data()) == nullptr) return;
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s/wayland-0", dir.c_str());
-    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
-    close(s);
+// Displays that take the connection and never answer: an X display on a TCP port of this
+// machine and a Wayland socket, both listening, neither ever reading.
+struct SilentDisplays {
+  int tcp = -1;
+  std::string x;  // the X display, "127.0.0.1:N"
+  SocketDir wayland{true};
+  SilentDisplays() {
+    tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int n = 400; n < 1000 && x.empty(); ++n) {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (bind(tcp, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+        x = "127.0.0.1:" + std::to_string(n);
+      }
+    }
+    EXPECT_EQ(listen(tcp, 16), 0);
   }
-  ~DeadWaylandSocket() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+  ~SilentDisplays() {
+    close(tcp);
+    for (const int c : taken) close(c);
   }
+  // Whether a connection came to `listener` within `seconds`. It is taken and kept, never
+  // read, so that the next one can be told apart.
+  bool Connected(int listener, double seconds) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(seconds * 1000)) != 1) return false;
+    const int c = accept(listener, nullptr, nullptr);
+    if (c >= 0) taken.push_back(c);
+    return c >= 0;
+  }
+  std::vector<int> taken;
 };
+
+// A display that never answers is waited for a few seconds, during which SIGINT and SIGTERM
+// end the game at once, quietly, as they do in play.
+TEST(GameWindow, SignalsEndTheGameWhileItWaitsForADisplay) {
+  SilentDisplays silent;
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    int listener;  // where the game's connection comes
+    int signal;
+  };
+  const int x = silent.tcp, wayland = silent.wayland.fd;
+  for (const Case& c : {Case{"SIGTERM, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, x, SIGTERM},
+                        Case{"SIGINT, X", {"DISPLAY=" + silent.x, "WAYLAND_DISPLAY"}, x, SIGINT},
+                        Case{"SIGTERM, Wayland",
+                             {"DISPLAY", "WAYLAND_DISPLAY=" + silent.wayland.path},
+                             wayland,
+                             SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    Child game({POMALUNE_BINARY}, c.env);
+    // Once its connection has come, the game waits for the display.
+    ASSERT_TRUE(silent.Connected(c.listener, 10)) << game.Stderr();
+    game.Signal(c.signal);
+    EXPECT_EQ(game.Wait(1), 0);
+    EXPECT_EQ(game.Stdout(), "");
+    EXPECT_EQ(game.Stderr(), "");
+  }
+}
 
 // An X authority file holding one cookie for any display.
 struct CookieFile {
@@ -233,7 +283,11 @@ TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
 }
 
 TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
-  const DeadWaylandSocket dead;
+  const SocketDir dead(false);  // a Wayland socket with no compositor behind it
+  const SilentDisplays silent;
+  const Xvfb x;  // whose socket is named as a Wayland display's
+  ASSERT_TRUE(x.Ok());
+  const std::string xSocket = "/tmp/.X11-unix/X" + x.Display().substr(1);
   const std::string noDisplay = "open window: no display could be opened: ";
   struct Case {
     const char* name;
@@ -260,13 +314,26 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
       {"no compositor behind the Wayland socket",
        {"XDG_RUNTIME_DIR=" + dead.dir, "WAYLAND_DISPLAY=wayland-0"},
        noDisplay + "DISPLAY is not set; cannot connect to Wayland display \"wayland-0\""},
+      // SDL's Wayland driver would crash there.
+      {"an X server behind the Wayland socket",
+       {"WAYLAND_DISPLAY=" + xSocket},
+       noDisplay + "DISPLAY is not set; Wayland display \"" + xSocket +
+           "\" closed the connection: no compositor listens there"},
+      // SDL would wait for ever on either.
+      {"an X display that never answers",
+       {"DISPLAY=" + silent.x},
+       "open window: X display \"" + silent.x + "\" did not answer within 5 s"},
+      {"a Wayland socket that never answers",
+       {"XDG_RUNTIME_DIR=" + silent.wayland.dir, "WAYLAND_DISPLAY=wayland-0"},
+       noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
     env.insert(env.end(), c.env.begin(), c.env.end());
-    const Output o = xtest::Run({POMALUNE_BINARY}, env, 20);
-    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+    // A display that does not answer is given up within a few seconds.
+    const Output o = xtest::Run({POMALUNE_BINARY}, env, 10);
+    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more, a time-out -1";
     EXPECT_EQ(o.out, "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(o.err, &message));

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,16 +40,6 @@ const Path paths[] = {
     {"SDL's window surface", {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
     {"GL renderer", {"SDL_RENDER_DRIVER=opengl"}},
 };
-
-// Whether `done` comes true within `seconds`, asked every tenth of a second.
-bool Within(double seconds, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    if (done()) return true;
-    Pause(0.1);
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
-}
 
 // A capture that a second one a moment later repeats: a frame that stays.
 std::function<bool(const Image&)> steady(const WindowSession& s) {
@@ -282,10 +274,14 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
     EXPECT_EQ(p.Close(), 0);
     EXPECT_EQ(p.game.Wait(10), 0);
     EXPECT_EQ(p.game.Stdout(), "");
-    // Mesa says what it could not load; nothing else is written.
-    std::istringstream lines(p.game.Stderr());
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_TRUE(line.starts_with("libGL error: ")) << line;
+    // What Mesa says it could not load is kept: nothing is written, unless the path chose the
+    // GL renderer, whose giving way is told in one stamped line.
+    const bool chose = std::find(env.begin(), env.end(), "SDL_RENDER_DRIVER=opengl") != env.end();
+    std::string message;
+    if (chose) {
+      EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+    } else {
+      EXPECT_EQ(p.game.Stderr(), "");
     }
   }
 }
@@ -304,8 +300,12 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
   EXPECT_EQ(p.game.Wait(10), 0) << p.game.Stderr();
 }
 
+// Another program destroying the window is said as such, not as the request that found it
+// gone, which differs from path to path. A GLES renderer has SDL make its X window again.
 TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
-  for (const Path& path : paths) {
+  std::vector<Path> all(std::begin(paths), std::end(paths));
+  all.push_back({"GLES renderer, on a window made again", {"SDL_RENDER_DRIVER=opengles2"}});
+  for (const Path& path : all) {
     SCOPED_TRACE(path.name);
     Pomalune p(path.env, {POMALUNE_BINARY}, 20, path.server);
     const std::string window = p.Window();
@@ -317,9 +317,7 @@ TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
     EXPECT_EQ(p.game.Stdout(), "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
-    // It names the request that the server refused.
-    EXPECT_TRUE(message.starts_with("display error: ")) << message;
-    EXPECT_NE(message.find(" failed: BadWindow"), std::string::npos) << message;
+    EXPECT_EQ(message, "display lost: the window was destroyed by another program");
   }
 }
 

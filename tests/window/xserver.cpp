@@ -276,6 +276,15 @@ void Pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool Within(double seconds, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (done()) return true;
+    Pause(0.1);
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
 }  // namespace xtest
 
 namespace xtest {

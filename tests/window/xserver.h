@@ -87,6 +87,9 @@ class Xvfb {
 // Sleeps for `seconds`.
 void Pause(double seconds);
 
+// Whether `done` comes true within `seconds`, asked every tenth of a second.
+bool Within(double seconds, const std::function<bool()>& done);
+
 // A program under test and its window on an X server of its own. The window is looked up by
 // its title whenever it is used: a program may replace the window it showed first, and an id
 // kept from then would name a window that is gone.

@@ -1,0 +1,15 @@
+// Whether a Wayland compositor answers at a socket, asked before SDL is given Wayland: SDL's
+// Wayland driver crashes on a socket where something else listens (an X server, say), and
+// waits for ever on one that never answers.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// "" when a compositor at the socket `path` answers a round trip (the registry asked for, then
+// a sync) within `seconds`; else why not, naming the display `name`: it cannot be connected
+// to, it closed the connection, it said something that is not Wayland, or it did not answer.
+std::string WaylandUnanswered(const std::string& path, const std::string& name, int seconds);
+
+}  // namespace engine
