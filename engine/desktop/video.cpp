@@ -103,6 +103,9 @@ Status StartVideo(SdlSession& sdl) {
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
+  // SDL has its own connection now: the one that asked goes before anything more is made, as
+  // Xlib cannot close a connection without memory to spare.
+  x.reset();
   // Gamepads are a way to play, not a need: without them the keyboard still is.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return {};
