@@ -18,9 +18,11 @@ namespace {
 // The pictures and the font, compiled into the program.
 const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 
-// One line on standard error, stamped with the local date and time.
+// One line on standard error, stamped with the local date and time; and the message shown
+// wherever standard error may go unseen.
 void logLine(std::string_view message) {
   engine::WriteLogLine(STDERR_FILENO, std::time(nullptr), message);
+  engine::ShowStop(pomalune::GameTitle, message);
 }
 
 // Memory ran out: say what was being made and stop.

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/desktop/stderr_kept.h"
@@ -71,15 +70,6 @@ bool showsNothing(const char* driver) {
 }
 
 }  // namespace
-
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
-
-SdlSession::~SdlSession() {
-  SDL_Quit();
-}
 
 Status StartVideo(SdlSession& sdl) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
