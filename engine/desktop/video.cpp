@@ -62,15 +62,6 @@ std::string chooseDriver(const XDisplayAnswer& answer) {
 
 }  // namespace
 
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
-
-SdlSession::~SdlSession() {
-  SDL_Quit();
-}
-
 Status StartVideo(SdlSession& sdl) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window surface goes to the window as it is, not through a GL texture, unless
