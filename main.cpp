@@ -1,5 +1,4 @@
 // Pomalune: load the pictures, open the window and run the game until the window closes.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,16 +19,14 @@ namespace {
 // The pictures and the font, compiled into the program.
 const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 
-// Standard error as the program started with it. The engine keeps what libraries print while
-// it tries things that may fail, elsewhere; a fatal line written meanwhile must still be seen.
-const int stderrFd = [] {
-  const int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  return fd >= 0 ? fd : STDERR_FILENO;
-}();
+// Standard error as the program started with it, where every line goes.
+const int stderrFd = engine::StopLineFd();
 
-// One line on standard error, stamped with the local date and time.
+// One line on standard error, stamped with the local date and time; and the message shown
+// wherever standard error may go unseen.
 void logLine(std::string_view message) {
   engine::WriteLogLine(stderrFd, std::time(nullptr), message);
+  engine::ShowStop(pomalune::GameTitle, message);
 }
 
 // Memory ran out: say what was being made and stop.

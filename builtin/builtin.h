@@ -11,6 +11,9 @@
 
 namespace pomalune {
 
+// The game's name: its window's title, and the title of what else tells the player something.
+inline constexpr const char* GameTitle = "Pomalune";
+
 // The project's "assets/" directory (or the one POMALUNE_ASSETS_DIR names) as a file tree.
 engine::MemoryFS BuiltInAssets();
 

@@ -20,7 +20,7 @@ engine::WindowSettings GameWindow() {
   engine::WindowSettings window;
   window.width = 450;
   window.height = 336;
-  window.title = "Pomalune";
+  window.title = GameTitle;
   window.resizable = true;
   window.iconPng = BuiltInIcon();
   // A press on any of them is a start key's.

@@ -8,7 +8,20 @@
 #include <cctype>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// Windows makes a pipe with the size of its buffer, room here for the longest line written
+// before it is read, and in binary mode, so that a line feed stays one byte.
+int pipe(int fds[2]) {
+  return _pipe(fds, 1 << 16, _O_BINARY);
+}
+#endif
 
 TEST(LogLine, EscapesControlsAndWhatIsNotUtf8) {
   struct Case {

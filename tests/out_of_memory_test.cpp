@@ -3,8 +3,10 @@
 #include "engine/base/out_of_memory.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -47,16 +49,24 @@ TEST(OutOfMemoryDeathTest, AnAllocationThatFindsNoMemoryEndsThroughTheHandler) {
   EXPECT_EXIT(
       {
         engine::OnOutOfMemory(sayAndEnd);
+#ifdef _WIN32
+        // A job object's memory limit is not kept to under wine: pieces larger than any
+        // address space run out instead.
+        constexpr std::size_t Piece = std::size_t{1} << 60;
+#else
         // Room for what the process holds and little more.
         rlimit limit{};
         getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = 1ull << 30;
         setrlimit(RLIMIT_AS, &limit);
+        constexpr std::size_t Piece = std::size_t{1} << 30;
+#endif
         const engine::Making making("a test's %d pieces", 4);
         std::vector<std::vector<char>> pieces;
-        for (int i = 0; i < 4; ++i) pieces.emplace_back(std::size_t{1} << 30);
+        for (int i = 0; i < 4; ++i) pieces.emplace_back(Piece);
       },
-      ::testing::ExitedWithCode(1), "^out of memory making a test's 4 pieces\n$");
+      // Windows' standard error, in text mode, ends its lines with a carriage return too.
+      ::testing::ExitedWithCode(1), "^out of memory making a test's 4 pieces\r?\n$");
 }
 #endif
 

@@ -51,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Window, Pacing,
 // nanosecond rounded up, so that the sleep never ends before the deadline.
 struct AfterCase {
   const char* name;
-  std::timespec now;
+  timespec now;
   std::uint64_t counts, frequency;
-  std::timespec want;
+  timespec want;
 };
 
 void PrintTo(const AfterCase& c, std::ostream* os) {
@@ -64,7 +64,7 @@ class SleepDeadline : public ::testing::TestWithParam<AfterCase> {};
 
 TEST_P(SleepDeadline, LiesThatManyCountsLater) {
   const AfterCase& c = GetParam();
-  const std::timespec at = engine::TimeAfter(c.now, c.counts, c.frequency);
+  const timespec at = engine::TimeAfter(c.now, c.counts, c.frequency);
   EXPECT_EQ(at.tv_sec, c.want.tv_sec);
   EXPECT_EQ(at.tv_nsec, c.want.tv_nsec);
 }

@@ -50,8 +50,12 @@ TEST(PngWriter, WritesTheFileAndTheDirectoriesItNeedsAndNamesThePathWhenItCannot
   std::filesystem::remove_all(dir);
   const std::filesystem::path path = dir / "a" / "b.png";
   ASSERT_TRUE(pomalune::png::Write(path, Rgba(3, 2)).has_value());
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::uint8_t> bytes;
+  {
+    // Closed before the directory is removed below: Windows refuses to remove an open file.
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   const auto back = engine::DecodePng(bytes);
   ASSERT_TRUE(back.has_value()) << back.error().message;
   EXPECT_EQ(back->w, 3);

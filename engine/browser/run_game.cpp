@@ -153,6 +153,15 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* input)
 // There is no display connection in a page to lose.
 void OnDisplayLost(DisplayLostHandler) {}
 
+// A page's standard error is the browser's console, and the page itself says when the game
+// has stopped.
+void ShowStop(std::string_view, std::string_view) {}
+
+// Nothing in a page lends standard error to anyone.
+int StopLineFd() {
+  return 2;
+}
+
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // The page outlives every frame; it is never freed.
   thePage = new Page{.game = game};

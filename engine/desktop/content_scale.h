@@ -1,5 +1,6 @@
 // The desktop's content scale: how many device pixels a device-independent pixel takes. On
-// X11 it is the Xft.dpi resource over 96, and 1 where the desktop sets none.
+// X11 it is the Xft.dpi resource over 96, and 1 where the desktop sets none; on Windows the
+// monitor's DPI over 96.
 #pragma once
 
 #include <string_view>

@@ -62,15 +62,6 @@ std::string chooseDriver(const XDisplayAnswer& answer) {
 
 }  // namespace
 
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
-
-SdlSession::~SdlSession() {
-  SDL_Quit();
-}
-
 Status StartVideo(SdlSession& sdl) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window surface goes to the window as it is, not through a GL texture, unless
@@ -103,6 +94,9 @@ Status StartVideo(SdlSession& sdl) {
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
+  // SDL has its own connection now: the one that asked goes before anything more is made, as
+  // Xlib cannot close a connection without memory to spare.
+  x.reset();
   // Gamepads are a way to play, not a need: without them the keyboard still is.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return {};

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/out_of_memory.h"
+#include "engine/desktop/x11_connect.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +25,8 @@ Uint32 gameWindow = 0;             // SDL's id of the window the game shows itse
 }
 
 int ConnectionBroken(Display* display) {
+  // Xlib gives up on a connection when an allocation of its own fails, and says it broke.
+  if (!RoomToConnect()) RanOutOfMemory();
   const char* name = display != nullptr ? DisplayString(display) : nullptr;
   std::string why = "display lost: the connection to X display \"";
   why += name != nullptr ? name : "";

@@ -20,7 +20,7 @@ std::uint64_t FramePacer::WakeAt(std::uint64_t now) {
   return wake;
 }
 
-std::timespec TimeAfter(std::timespec now, std::uint64_t counts, std::uint64_t frequency) {
+timespec TimeAfter(timespec now, std::uint64_t counts, std::uint64_t frequency) {
   constexpr std::uint64_t Billion = 1'000'000'000;
   if (frequency == 0) return now;
   const std::uint64_t rest = counts % frequency;  // below one second: times a billion fits

@@ -26,6 +26,6 @@ class FramePacer {
 // The time on a sleep's clock that lies `counts` counts of the loop's clock (of `frequency`
 // counts a second) after `now`, rounded up to the next nanosecond: a sleep to it never ends
 // before that many counts have passed.
-std::timespec TimeAfter(std::timespec now, std::uint64_t counts, std::uint64_t frequency);
+timespec TimeAfter(timespec now, std::uint64_t counts, std::uint64_t frequency);
 
 }  // namespace engine

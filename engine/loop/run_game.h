@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/error.h"
@@ -60,5 +61,17 @@ using DisplayLostHandler = void (*)(const Error& why);
 // Installs `handler` for every connection of this process to the display; only the latest is
 // kept. Where there is no display connection to lose (a web page), it does nothing.
 void OnDisplayLost(DisplayLostHandler handler);
+
+// Shows a fatal error's `message` where the player may not see standard error, after its log
+// line has gone there: a Windows program started from its icon has no console, so there the
+// message also goes into a message box titled `title`. Elsewhere standard error is seen or
+// kept, and this does nothing. It takes no memory from the heap, so it can still tell that
+// memory ran out.
+void ShowStop(std::string_view title, std::string_view message);
+
+// Where a stop's log line is written: standard error as the program started with it. The
+// engine keeps what libraries print while it tries something that may fail, and a fatal line
+// written meanwhile must still be seen; the first call, at start-up, takes a copy of it.
+int StopLineFd();
 
 }  // namespace engine

@@ -254,3 +254,24 @@ fetch_browser_packages() {
   fi
   cp "$from/package-lock.json" "$dir/fetched-lock.json"
 }
+
+# What the Windows build needs (scripts/windows): Debian's mingw-w64 cross-compiler, which
+# also builds the libraries (scripts/source-libs windows), CMake, the font compiled in and
+# python3 to make its zip; then wine to run its tests.
+POMALUNE_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+POMALUNE_WINDOWS_PACKAGES=(cmake ninja-build pkg-config fonts-liberation2 python3
+  "${POMALUNE_WINDOWS_BUILD_PACKAGES[@]}")
+POMALUNE_WINDOWS_TEST_PACKAGES=(wine wine64)
+
+# Sets and exports SOURCE_DATE_EPOCH, the time that a reproducible build dates its files by,
+# unless it is set: the last commit's, or in a copy of the source without its history the
+# newest release's date in NEWS, as Debian dates a package by its changelog.
+export_source_date_epoch() {
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] && { export SOURCE_DATE_EPOCH; return 0; }
+  if command -v git >/dev/null && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(date -u -d "$(sed -n 's/^[0-9][^ ]* (\([0-9-]*\))$/\1/p' NEWS | head -n 1)" +%s)
+  fi
+  export SOURCE_DATE_EPOCH
+}

@@ -67,6 +67,20 @@ inline bool onLcd(int x, int y) {
   return x >= 330 && x < 870 && y >= 249 && y < 556;
 }
 
+// Pixels of the logical screen off the LCD where `capture` differs from `want`, the first few
+// of them reported as failures.
+inline int mismatchesOutsideLcd(const engine::Image& capture, const engine::Image& want) {
+  int wrong = 0;
+  for (int y = 0; y < pomalune::ScreenH; ++y) {
+    for (int x = 0; x < pomalune::ScreenW; ++x) {
+      if (!onLcd(x, y) && !(capture.At(x, y) == want.At(x, y)) && wrong++ < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+  }
+  return wrong;
+}
+
 inline bool black(engine::Rgba p) {
   return p.r < 8 && p.g < 8 && p.b < 8;
 }

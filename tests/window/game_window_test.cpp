@@ -42,15 +42,7 @@ TEST(GameWindow, At1200By896ShowsTheLogicalScreenPixelForPixel) {
   Headless h;
   const engine::Image want = h.Screen();
   // Outside the LCD the frame does not change: the artwork and the black bands exactly.
-  int wrong = 0;
-  for (int y = 0; y < 896; ++y) {
-    for (int x = 0; x < 1200; ++x) {
-      if (!onLcd(x, y) && !(capture.At(x, y) == want.At(x, y)) && wrong++ < 5) {
-        ADD_FAILURE() << "pixel " << x << "," << y;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(mismatchesOutsideLcd(capture, want), 0);
   for (const auto& [x, y] : {std::pair{1184, 10}, {1199, 895}, {10, 880}, {600, 895}}) {
     EXPECT_EQ(capture.At(x, y), (engine::Rgba{0, 0, 0, 255})) << x << "," << y;
   }

@@ -1,5 +1,6 @@
 // artgen OUTDIR: draws the game's pictures and icons and writes them under OUTDIR. The repository
-// keeps OUTDIR/assets and OUTDIR/docs at its root, and OUTDIR/icons under data/.
+// keeps OUTDIR/assets and OUTDIR/docs at its root, and OUTDIR/icons (the desktop's and the
+// Windows icon file) under data/.
 #include <cstdio>
 
 #include "output.h"

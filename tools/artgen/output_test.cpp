@@ -75,7 +75,7 @@ TEST_F(Written, FilesHaveTheirPngKinds) {
 
 TEST_F(Written, ReproducesTheCommittedFilesByteForByte) {
   const auto files = outputFiles();
-  EXPECT_EQ(files.size(), 13u);
+  EXPECT_EQ(files.size(), 14u);
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
     std::string fresh = readFile(dir_ / file);

@@ -1,0 +1,63 @@
+// The device's own drawn buttons in the page: a tap of a finger, or a click of the mouse, on
+// the drawn START button, the red button or the LCD starts a game, hit through the same fit
+// as the picture at every viewport and pixel ratio; a tap beside them does nothing.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const h = require("./harness");
+
+const views = [
+  { name: "a phone upright", width: 390, height: 844, dpr: 3, touch: true },
+  { name: "a phone on its side", width: 844, height: 390, dpr: 3, touch: true },
+  { name: "a 4:3 tablet", width: 1024, height: 768, dpr: 2, touch: true },
+  { name: "a desktop browser", width: 1280, height: 720, dpr: 1, touch: false },
+];
+// Points of the 1200 x 896 logical screen.
+const points = {
+  "the drawn START button": [88, 712],
+  "the red button": [1044, 705],
+  "the LCD": [600, 400],
+  "the casing beside the buttons": [600, 760],
+};
+
+// Where the logical point (x, y) lies on the page, in CSS pixels.
+function onPage(page, [x, y]) {
+  return page.evaluate(([x, y]) => {
+    const c = Module.canvas.getBoundingClientRect();
+    const s = Math.min(c.width / 1200, c.height / 896);
+    return [c.x + (c.width - 1200 * s) / 2 + x * s, c.y + (c.height - 896 * s) / 2 + y * s];
+  }, [x, y]);
+}
+
+async function press(page, view, at) {
+  const [x, y] = await onPage(page, at);
+  if (view.touch) {
+    const fingers = new h.Fingers(page);
+    await fingers.press(1, [x, y]);
+    await h.moreFrames(page, 3);
+    await fingers.lift(1);
+  } else {
+    await page.mouse.click(x, y);
+  }
+}
+
+test("the device's drawn buttons in the page", async (t) => {
+  const { browser, url } = await h.session(t, "POMALUNE_SITE");
+  for (const v of views) {
+    for (const [name, at] of Object.entries(points)) {
+      const starts = name !== "the casing beside the buttons";
+      await t.test(`${v.name}: ${name} ${starts ? "starts a game" : "does nothing"}`, async () => {
+        const page = await h.openGame(browser, url, v);
+        await press(page, v, at);
+        if (starts) {
+          assert.strictEqual(await h.waitForLane(page, 2), 2);
+        } else {
+          await h.moreFrames(page, 30);
+          assert.strictEqual(h.laneShown(await h.capture(page), await h.screenFit(page)), -1);
+        }
+        await page.close();
+      });
+    }
+  }
+});
