@@ -57,6 +57,34 @@ TEST_F(WineWindow, TheTitleScreenIsTheNativeGamesOutsideTheLcd) {
   EXPECT_EQ(mismatchesOutsideLcd(capture, h.Screen()), 0);
 }
 
+// Windows' DPI, set in the prefix's registry while one lives, as a user's display settings
+// set it; put back to wine's default, 96, after.
+struct Dpi {
+  explicit Dpi(int dpi) {
+    set({"add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+  }
+  ~Dpi() { set({"delete", key, "/v", "LogPixels", "/f"}); }
+  static void set(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {envOr("POMALUNE_WINE"), "--alone", "reg"};
+    command.insert(command.end(), args.begin(), args.end());
+    EXPECT_EQ(xtest::Run(command, {}, WineSeconds).status, 0) << args[0];
+  }
+  static constexpr const char* key = "HKCU\\Control Panel\\Desktop";
+};
+
+// The window opens at 450 x 336 times the monitor's scale, its DPI over 96. (wine tells every
+// program the DPI as it is, aware of it or not, so this does not try the manifest's
+// awareness, which keeps Windows from stretching the window's pixels.)
+TEST_F(WineWindow, OpensAt450By336TimesTheMonitorsScale) {
+  const Dpi dpi(144);
+  WindowsGame p;
+  ASSERT_NE(p.Window(), "");
+  const auto g = p.x.WindowGeometry(p.Window());
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->w, 675);
+  EXPECT_EQ(g->h, 504);
+}
+
 TEST_F(WineWindow, SpaceStartsAGameAndLeftSteers) {
   WindowsGame p;
   ASSERT_NE(p.Window(), "");
