@@ -54,7 +54,11 @@ class Listener {
     stop_ = true;
     if (socket_.fd >= 0) shutdown(socket_.fd, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
-    if (display_ != nullptr) wl_display_destroy(display_);
+    if (display_ != nullptr) {
+      // A client whose hang-up the loop had not yet seen is still the display's.
+      wl_display_destroy_clients(display_);
+      wl_display_destroy(display_);
+    }
   }
   const std::string& Path() const { return socket_.path; }
 
