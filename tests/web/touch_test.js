@@ -86,8 +86,7 @@ test("the touch controls in the shipped page", async (t) => {
   await t.test("a phone turned on its side and back lays the page out again", async () => {
     const page = await open(browser, url, views[0]);
     for (const v of [views[1], views[0]]) {
-      await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: v.dpr,
-                               isMobile: true, hasTouch: true });
+      await page.setViewport(viewport(v));
       await h.moreFrames(page, 2);
       checkLayout(v, await boxes(page));
     }
