@@ -44,8 +44,54 @@ const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
                           a.y < b.y + b.height && b.y < a.y + a.height;
 const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
 
+// The layout at the view `v`: each button at least 48 CSS px and on the page, none over the
+// device or another, Left and Right in the side bands or Left, Start and Right below the
+// device; the device as large as without the controls where the page has room for them.
+function checkLayout(v, { controls, fullscreen, device }) {
+  for (const name of names) {
+    const b = controls[name];
+    assert.ok(b, `${name} shows`);
+    assert.ok(b.width >= 48 && b.height >= 48, `${name} is ${b.width} x ${b.height}`);
+    assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width && b.y + b.height <= v.height,
+              `${name} at ${JSON.stringify(b)} is on the page`);
+  }
+  const all = { ...controls, fullscreen };
+  for (const [name, b] of Object.entries(all)) {
+    if (b) assert.ok(!overlap(b, device), `${name} over the device ${JSON.stringify(device)}`);
+  }
+  assert.ok(!overlap(controls.Left, controls.Right) && !overlap(controls.Left, controls.Start) &&
+            !overlap(controls.Right, controls.Start), "the buttons apart");
+  if (v.bands === "sides") {
+    assert.ok(controls.Left.x + controls.Left.width <= device.x, "Left in the left band");
+    assert.ok(controls.Right.x >= device.x + device.width, "Right in the right band");
+  } else {
+    for (const name of names) {
+      assert.ok(controls[name].y >= device.y + device.height, `${name} below the device`);
+    }
+    assert.ok(centre(controls.Left)[0] < centre(controls.Start)[0] &&
+              centre(controls.Start)[0] < centre(controls.Right)[0], "Left, Start, Right");
+  }
+  // Where the page leaves room enough, the device is as large as without the controls;
+  // otherwise it keeps most of its size.
+  const whole = Math.min(v.width / 1200, v.height / 896) * 1200;
+  const room = v.bands === "sides" ? (v.width - whole * 896 / 1200) / 2 >= 88 :
+                                      v.height - whole * 896 / 1200 >= 176;
+  if (room) assert.ok(Math.abs(device.width - whole) < 1, `${device.width} of ${whole}`);
+  else assert.ok(device.width >= 0.85 * whole, `${device.width} of ${whole}`);
+}
+
 test("the touch controls in the shipped page", async (t) => {
   const { browser, url } = await h.session(t, "POMALUNE_SITE");
+
+  await t.test("a phone turned on its side and back lays the page out again", async () => {
+    const page = await open(browser, url, views[0]);
+    for (const v of [views[1], views[0]]) {
+      await page.setViewport(viewport(v));
+      await h.moreFrames(page, 2);
+      checkLayout(v, await boxes(page));
+    }
+    await page.close();
+  });
 
   for (const v of views) {
     await t.test(`${v.name}: shown only with touch, beside the device, never over it`, async () => {
@@ -57,36 +103,7 @@ test("the touch controls in the shipped page", async (t) => {
       const page = await open(browser, url, v);
       const { controls, fullscreen, device } = await boxes(page);
       await page.close();
-      for (const name of names) {
-        const b = controls[name];
-        assert.ok(b, `${name} shows`);
-        assert.ok(b.width >= 48 && b.height >= 48, `${name} is ${b.width} x ${b.height}`);
-        assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width && b.y + b.height <= v.height,
-                  `${name} at ${JSON.stringify(b)} is on the page`);
-      }
-      const all = { ...controls, fullscreen };
-      for (const [name, b] of Object.entries(all)) {
-        if (b) assert.ok(!overlap(b, device), `${name} over the device ${JSON.stringify(device)}`);
-      }
-      assert.ok(!overlap(controls.Left, controls.Right) && !overlap(controls.Left, controls.Start) &&
-                !overlap(controls.Right, controls.Start), "the buttons apart");
-      if (v.bands === "sides") {
-        assert.ok(controls.Left.x + controls.Left.width <= device.x, "Left in the left band");
-        assert.ok(controls.Right.x >= device.x + device.width, "Right in the right band");
-      } else {
-        for (const name of names) {
-          assert.ok(controls[name].y >= device.y + device.height, `${name} below the device`);
-        }
-        assert.ok(centre(controls.Left)[0] < centre(controls.Start)[0] &&
-                  centre(controls.Start)[0] < centre(controls.Right)[0], "Left, Start, Right");
-      }
-      // Where the page leaves room enough, the device is as large as without the controls;
-      // otherwise it keeps most of its size.
-      const whole = Math.min(v.width / 1200, v.height / 896) * 1200;
-      const room = v.bands === "sides" ? (v.width - whole * 896 / 1200) / 2 >= 88 :
-                                          v.height - whole * 896 / 1200 >= 176;
-      if (room) assert.ok(Math.abs(device.width - whole) < 1, `${device.width} of ${whole}`);
-      else assert.ok(device.width >= 0.85 * whole, `${device.width} of ${whole}`);
+      checkLayout(v, { controls, fullscreen, device });
     });
 
     await t.test(`${v.name}: Start starts; Right held 0.6 s reaches lane 4, Left lane 0`, async () => {
