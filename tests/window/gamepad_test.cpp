@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "builtin/builtin.h"
 #include "engine/desktop/gamepads.h"
 #include "lib/assets.h"
@@ -44,22 +46,27 @@ class Gamepads : public ::testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   }
-  void TearDown() override { SDL_Quit(); }
+  // The pads are closed before SDL ends: closing one after SDL_Quit reads what SDL has freed,
+  // which Windows' heap, unlike glibc's, does not forgive.
+  void TearDown() override {
+    pads.reset();
+    SDL_Quit();
+  }
 
   // The events so far, as the loop takes them, then the pads read once, as each frame does.
   void Frame() {
     SDL_GameControllerUpdate();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_CONTROLLERDEVICEADDED) pads.Added(e.cdevice.which);
-      if (e.type == SDL_CONTROLLERDEVICEREMOVED) pads.Removed(e.cdevice.which, input);
+      if (e.type == SDL_CONTROLLERDEVICEADDED) pads->Added(e.cdevice.which);
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED) pads->Removed(e.cdevice.which, input);
     }
-    pads.Sample(input);
+    pads->Sample(input);
     input.keys.BeginTick();
   }
 
   engine::Input input;
-  engine::Gamepads pads;
+  std::optional<engine::Gamepads> pads{std::in_place};
 };
 
 TEST_F(Gamepads, TheDpadAndTheStickSteerAndAStartsAGame) {

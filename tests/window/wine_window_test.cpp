@@ -72,17 +72,25 @@ struct Dpi {
   static constexpr const char* key = "HKCU\\Control Panel\\Desktop";
 };
 
-// The window opens at 450 x 336 times the monitor's scale, its DPI over 96. (wine tells every
-// program the DPI as it is, aware of it or not, so this does not try the manifest's
-// awareness, which keeps Windows from stretching the window's pixels.)
-TEST_F(WineWindow, OpensAt450By336TimesTheMonitorsScale) {
+// The window opens at 450 x 336 times the monitor's scale, its DPI over 96, and the pointer
+// is in the same pixels: a click on the drawn START button's middle there starts a game. (wine
+// tells every program the DPI as it is, aware of it or not, so this does not try the
+// manifest's awareness, which keeps Windows from stretching the window's pixels.)
+TEST_F(WineWindow, At144DpiOpensAt675By504AndAClickOnStartStartsAGame) {
   const Dpi dpi(144);
   WindowsGame p;
-  ASSERT_NE(p.Window(), "");
-  const auto g = p.x.WindowGeometry(p.Window());
+  const std::string window = p.Window();
+  ASSERT_NE(window, "");
+  const auto g = p.x.WindowGeometry(window);
   ASSERT_TRUE(g);
   EXPECT_EQ(g->w, 675);
   EXPECT_EQ(g->h, 504);
+  // The button's middle, (88, 712) of the logical screen, at the window's scale of 675 / 1200.
+  const double scale = 675 / 1200.0;
+  const int x = static_cast<int>(88 * scale), y = static_cast<int>(712 * scale);
+  p.Xdotool({"mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)});
+  p.Xdotool({"click", "1"});
+  EXPECT_TRUE(p.WaitFor(showsLane(2), WineSeconds));
 }
 
 TEST_F(WineWindow, SpaceStartsAGameAndLeftSteers) {
