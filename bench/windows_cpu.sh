@@ -30,13 +30,8 @@ stop() {
 cleanup() { stop "$child" "$xvfb"; }
 trap cleanup EXIT
 
-start_xvfb() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3>"$out/display" >>"$out/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  DISPLAY=":$(head -1 "$out/display")"
-  export DISPLAY
-}
+source "$(dirname "$0")/../scripts/lib/xserver.sh"
+start_xvfb() { start_xserver 1600x1200x24 "$out/xvfb.log"; }
 
 # Nanoseconds on a core of every live thread of the processes given; 0 for none.
 cpu_ns() {
@@ -81,14 +76,14 @@ measure() {
     xdotool windowsize "$window" "${size%x*}" "${size#*x}"
     sleep 2
     local g0 h0 x0 g1 h1 x1 t0 t1 c0 c1
-    t0=$(date +%s%N) g0=$(cpu_ns "$child") h0=$(cpu_ns "${helpers[@]}") x0=$(cpu_ns "$xvfb")
+    t0=$(date +%s%N) g0=$(cpu_ns "$child") h0=$(cpu_ns "${helpers[@]}") x0=$(cpu_ns "$xvfb_server")
     c0=$(latest_count)
     for ((i = 0; i < seconds; i++)); do
       sleep 1
       # Space starts a new game after a game over; the arrows keep the scooter moving.
       if ((i % 2)); then xdotool key space Left; else xdotool key space Right; fi
     done
-    t1=$(date +%s%N) g1=$(cpu_ns "$child") h1=$(cpu_ns "${helpers[@]}") x1=$(cpu_ns "$xvfb")
+    t1=$(date +%s%N) g1=$(cpu_ns "$child") h1=$(cpu_ns "${helpers[@]}") x1=$(cpu_ns "$xvfb_server")
     c1=$(latest_count)
     awk -v n="$name" -v s="$size" -v r="$run" -v t=$((t1 - t0)) -v g=$((g1 - g0)) \
       -v h=$((h1 - h0)) -v x=$((x1 - x0)) -v c0="$c0" -v c1="$c1" 'BEGIN {

@@ -5,9 +5,10 @@
 #     control fields, that the package holds what `cmake --install` installs with the game
 #     in /usr/games, stripped, the licences and the changelog, that lintian finds nothing
 #     to object to when a packager is named, and unpacks it into OUT_DIR/root as dpkg would;
-#   package_test.sh run OUT_DIR
+#   package_test.sh run OUT_DIR XSERVER
 #     checks that the package depends on SDL2, FreeType and libspng, and runs the unpacked
-#     game as its menu entry does, under Xvfb, from an empty directory with an empty home:
+#     game as its menu entry does, under the X server that XSERVER (the window tests'
+#     tests/window/xserver) starts, from an empty directory with an empty home:
 #     its window, titled "Pomalune", of class "pomalune" and showing the menu's icon, must
 #     open and stay, and SIGTERM must end the game with status 0, nothing written. Until the
 #     game links SDL it opens no window, and this step exits 77 (skipped).
@@ -104,7 +105,7 @@ FIELDS
 }
 
 run() {
-  local out=$1
+  local out=$1 xserver=$2
   local game=$out/root/usr/games/pomalune
   if ! readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
     echo "the game does not link SDL yet, so it opens no window: skipped" >&2
@@ -119,19 +120,17 @@ run() {
   local display=
   scratch=$(mktemp -d)
   mkdir "$scratch/home" "$scratch/cwd"
-  trap 'kill ${game_pid:-} ${xvfb_pid:-} 2>/dev/null; rm -rf "$scratch"' EXIT
+  trap 'kill ${game_pid:-} ${xserver_pid:-} 2>/dev/null; rm -rf "$scratch"' EXIT
 
-  # Xvfb picks a free display and writes its number when it is ready for clients.
-  mkfifo "$scratch/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/displayfd" \
-    >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  read -r -t 30 display <"$scratch/displayfd" || true
+  # The window tests' X server: it prints its display once the server takes clients.
+  mkfifo "$scratch/xserver"
+  "$xserver" 1280x1024x24 >"$scratch/xserver" 2>"$scratch/xserver.log" &
+  xserver_pid=$!
+  read -r -t 30 display _ <"$scratch/xserver" || true
   if [ -z "$display" ]; then
-    fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    fail "the X server did not start: $(cat "$scratch/xserver.log")"
     return
   fi
-  display=:$display
 
   # The game starts as its menu entry starts it: the entry's command, found on a user's PATH,
   # which on Debian holds /usr/games. Nothing else of the caller's environment but the
@@ -189,9 +188,9 @@ run() {
 
 case "${1:-}" in
   pack) pack "$2" "$3" "$4" ;;
-  run) run "$2" ;;
+  run) run "$2" "$3" ;;
   *)
-    echo "usage: package_test.sh pack BUILD_DIR OUT_DIR VERSION | run OUT_DIR" >&2
+    echo "usage: package_test.sh pack BUILD_DIR OUT_DIR VERSION | run OUT_DIR XSERVER" >&2
     exit 2
     ;;
 esac
