@@ -3,9 +3,10 @@
 # The memory, in MB, past which a fuzzer's process counts as a blow-up, and so a finding:
 # libFuzzer stops at it, and at any one allocation larger than it. Most of a healthy run's
 # memory is AddressSanitizer's quarantine of freed blocks, 256 MB at the most: a minute's
-# run peaks at about 580 MB over the PNG loader, which lets a decoded picture take 256 MiB,
-# and about 370 MB over the text path.
-declare -A POMALUNE_FUZZ_RSS_LIMIT_MB=([png]=1024 [text]=768)
+# run over the PNG loader, which lets a decoded picture take 256 MiB, has peaked anywhere from
+# 580 to 850 MB (a picture at the most decoded while the last one is still in the
+# quarantine), and one over the text path at about 370 MB.
+declare -A POMALUNE_FUZZ_RSS_LIMIT_MB=([png]=1280 [text]=768)
 
 # fuzz_one NAME PROGRAM SECONDS WORK ARTIFACTS: runs the fuzzer PROGRAM for SECONDS over the
 # corpus WORK/corpus/NAME, seeded from WORK/seeds/NAME, with its whole output in
