@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/browser/canvas_target.h"
 #include "engine/browser/page.h"
@@ -29,7 +30,8 @@ constexpr int MousePointer = -1;
 // The loop's state, alive as long as the page.
 struct Page {
   GameCallbacks game;
-  Loop loop{1'000'000};  // the clock counts microseconds
+  std::vector<PressRegion> regions;  // the settings', which may not outlive RunGame
+  Loop loop{1'000'000};              // the clock counts microseconds
   CpuPresenter out{MakeCanvasTarget()};
   unsigned padsSeen = 0;  // a bit for each gamepad that held something
 };
@@ -173,7 +175,8 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   emscripten_set_keyup_callback(window, input, EM_TRUE, onKey);
   emscripten_set_blur_callback(window, input, EM_TRUE, onBlur);
   emscripten_set_visibilitychange_callback(input, EM_TRUE, onVisibility);
-  thePage->loop.input.regions = settings.pressRegions;
+  thePage->regions = settings.pressRegions;
+  thePage->loop.input.regions = thePage->regions;
   emscripten_set_mousedown_callback(Canvas, input, EM_TRUE, onMouse);
   emscripten_set_mouseup_callback(window, input, EM_TRUE, onMouse);
   emscripten_set_touchstart_callback(Canvas, input, EM_TRUE, onTouch);

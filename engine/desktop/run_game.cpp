@@ -22,13 +22,12 @@ namespace engine {
 namespace {
 
 // The ways to present on this machine, as SDL's variables and the display say.
-Result<PresentWays> chooseWays() {
+Result<PresentWays> chooseWays(bool onX) {
   const std::string renderDriver = EnvOr("SDL_RENDER_DRIVER");
   const std::string acceleration = EnvOr("SDL_FRAMEBUFFER_ACCELERATION");
   if (!renderDriver.empty()) {
     if (Status known = CheckRendererName(renderDriver); !known) return Unexpected(known.error());
   }
-  const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
   const bool probe = renderDriver.empty() && acceleration.empty() && onX;
   return ChoosePresentWays(renderDriver, acceleration,
                            probe ? ProbeDisplayGl() : DisplayGl::Unknown);
@@ -46,10 +45,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   }
   SdlSession sdl;
   if (Status started = StartVideo(sdl); !started) return started;
-  auto ways = chooseWays();
-  if (!ways) return Unexpected(ways.error());
-
   const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  auto ways = chooseWays(onX);
+  if (!ways) return Unexpected(ways.error());
   if (onX && !ways->WindowForGl()) PreferTrueColorVisual();
   std::string failed, said;
   auto window = [&] {

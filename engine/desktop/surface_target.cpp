@@ -27,15 +27,15 @@ class SurfaceTarget final : public PixelTarget {
  public:
   explicit SurfaceTarget(SDL_Window* window) : window_(window) {}
 
+  // The surface's own size, which the rescaler writes: SDL makes it the window's.
   Size WindowSize() override {
-    Size s;
-    SDL_GetWindowSizeInPixels(window_, &s.w, &s.h);
-    return s;
+    now_ = SDL_GetWindowSurface(window_);
+    return now_ != nullptr ? Size{now_->w, now_->h} : Size{};
   }
 
   Result<bool> Prepare(int, int) override {
     // A resize gives a new surface, whose pixels are not yet drawn.
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    SDL_Surface* s = now_;
     if (s == nullptr) return SdlFail("get the window's surface");
     if (s == surface_ && s->w == w_ && s->h == h_) return false;
     if (!wholeBytes(*s->format)) {
@@ -81,6 +81,7 @@ class SurfaceTarget final : public PixelTarget {
 
  private:
   SDL_Window* window_;
+  SDL_Surface* now_ = nullptr;      // the surface as this frame found it
   SDL_Surface* surface_ = nullptr;  // SDL's, valid until the window's size changes
   int w_ = 0, h_ = 0;
   bool shown_ = false;

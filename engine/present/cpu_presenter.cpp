@@ -9,9 +9,8 @@ Status CpuPresenter::Show(const Image& screen, std::span<const PixelRect> change
   const int w = std::max(now.w, 1), h = std::max(now.h, 1);
   auto lost = target_->Prepare(w, h);
   if (!lost) return Unexpected(lost.error());
-  if (*lost || size_ != Size{w, h}) redraw_ = true;
-  size_ = {w, h};
-  if (rescale_.Fit(screen.w, screen.h, w, h)) redraw_ = true;
+  // A new size is a new fit, which the rescaler tells.
+  if (rescale_.Fit(screen.w, screen.h, w, h) || *lost) redraw_ = true;
 
   const PixelRect all{0, 0, w, h};
   const std::span<const PixelRect> areas = redraw_ ? std::span(&all, 1) : rescale_.Reached(changed);

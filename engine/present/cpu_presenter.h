@@ -52,7 +52,6 @@ class CpuPresenter final : public Presenter {
 
   std::unique_ptr<PixelTarget> target_;
   Rescaler rescale_;
-  Size size_;
   bool redraw_ = true;   // the next frame rescales the whole window
   bool showAll_ = true;  // and shows all of it
 };

@@ -26,16 +26,22 @@ function stubGamepads() {
   navigator.getGamepads = () => pads.slice();
 }
 
-// The standard mapping's buttons.
-const South = 0, Start = 9, Left = 14, Right = 15;
+// The standard mapping's buttons that the tests press.
+const South = 0, Right = 15;
 
-test("a gamepad in the page", async (t) => {
-  const { browser, url } = await h.session(t, "POMALUNE_SITE");
+// The game at `url` in a page whose gamepads are the stub's, once it has run a few ticks.
+async function openWithPads(browser, url) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(stubGamepads);
   await page.setViewport({ width: 1200, height: 896 });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
+  return page;
+}
+
+test("a gamepad in the page", async (t) => {
+  const { browser, url } = await h.session(t, "POMALUNE_SITE");
+  const page = await openWithPads(browser, url);
   const hold = (held, index = 0) => page.evaluate((i, held) => window.pad.set(i, held), index, held);
 
   await t.test("A starts a game", async () => {
@@ -77,11 +83,7 @@ async function waitForHeld(page, want) {
 
 test("pads each hold their keys, and an unplugged pad lets go", async (t) => {
   const { browser, url } = await h.session(t, "POMALUNE_PROBE_SITE");
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(stubGamepads);
-  await page.setViewport({ width: 1200, height: 896 });
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
+  const page = await openWithPads(browser, url);
   const hold = (held, index) => page.evaluate((i, held) => window.pad.set(i, held), index, held);
 
   await hold({ buttons: [Right] }, 0);

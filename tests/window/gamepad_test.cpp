@@ -53,20 +53,37 @@ class Gamepads : public ::testing::Test {
     SDL_Quit();
   }
 
-  // The events so far, as the loop takes them, then the pads read once, as each frame does.
-  void Frame() {
+  // The events so far, as the loop takes them.
+  void takeEvents() {
     SDL_GameControllerUpdate();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_CONTROLLERDEVICEADDED) pads->Added(e.cdevice.which);
+      if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        pads->Added(e.cdevice.which);
+        ++added;
+      }
       if (e.type == SDL_CONTROLLERDEVICEREMOVED) pads->Removed(e.cdevice.which, input);
     }
+  }
+  // The events so far, then the pads read once, as each frame does.
+  void Frame() {
+    takeEvents();
     pads->Sample(input);
     input.keys.BeginTick();
+  }
+  // Waits, for two seconds at the most, until `count` pads have been plugged in: some systems
+  // tell of a new pad from a thread of their own, a moment later.
+  void PluggedIn(int count) {
+    for (int tries = 0; tries < 400 && added < count; ++tries) {
+      takeEvents();
+      if (added < count) SDL_Delay(5);
+    }
+    ASSERT_GE(added, count) << "the pads were never plugged in";
   }
 
   engine::Input input;
   std::optional<engine::Gamepads> pads{std::in_place};
+  int added = 0;  // pads SDL has told of
 };
 
 TEST_F(Gamepads, TheDpadAndTheStickSteerAndAStartsAGame) {
@@ -76,6 +93,7 @@ TEST_F(Gamepads, TheDpadAndTheStickSteerAndAStartsAGame) {
   pomalune::Game game = pomalune::NewGame(*assets);
   VirtualPad pad;
   ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+  PluggedIn(1);
   const auto tick = [&] {
     Frame();
     ASSERT_TRUE(game.Update(input.keys));
@@ -98,6 +116,7 @@ TEST_F(Gamepads, TheDpadAndTheStickSteerAndAStartsAGame) {
 TEST_F(Gamepads, HeldIsHeldSeveralPadsEachWorkAndAnUnpluggedPadLetsGo) {
   VirtualPad first, second;
   ASSERT_NE(second.joystick, nullptr) << SDL_GetError();
+  PluggedIn(2);
   first.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   Frame();
   Frame();
