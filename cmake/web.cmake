@@ -26,9 +26,11 @@ add_custom_command(OUTPUT ${web_icons}
 add_custom_target(pomalune_web_icons DEPENDS ${web_icons})
 
 # Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
-# loads DIR/pomalune.wasm, and DIR/controls.js, the touch controls; the tab shows DIR/icon.png, the desktop's icon; DIR/sw.js keeps
-# every file of the site in a cache named after the build, a hash of all of them
-# (cmake/web_build.cmake), which the page and the service worker are made with.
+# loads DIR/pomalune.wasm, and DIR/controls.js, the touch controls; the tab shows DIR/icon.png,
+# the desktop's icon; DIR/sw.js keeps every file of the site in a cache named after the build,
+# a hash of all of them (cmake/web_build.cmake), which the page and the service worker are made
+# with; the service worker is also given each file's hash, and keeps only what matches it.
+# Beside each file that compresses lies its gzip copy, FILE.gz.
 function(pomalune_web_site target dir)
   target_link_options(${target} PRIVATE ${POMALUNE_PAGE_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME pomalune RUNTIME_OUTPUT_DIRECTORY ${dir})
@@ -49,11 +51,17 @@ function(pomalune_web_site target dir)
     COMMAND ${CMAKE_COMMAND} -E copy ${web_icons} ${dir}
     DEPENDS ${web}/controls.js ${web}/manifest.webmanifest ${icon} ${web_icons}
     VERBATIM)
+  # The site's files besides the page and the service worker: the one list of them.
   set(files pomalune.js pomalune.wasm controls.js manifest.webmanifest icon.png ${POMALUNE_WEB_ICONS})
+  # Those that compress, all but the pictures, get a gzip copy.
+  set(compress index.html sw.js ${files})
+  list(FILTER compress EXCLUDE REGEX "\\.png$")
+  list(TRANSFORM compress REPLACE "^(.+)$" "${dir}/\\1.gz" OUTPUT_VARIABLE compressed)
   list(JOIN files "," files)
-  add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js
+  list(JOIN compress "," compress)
+  add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js ${compressed}
     COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DPAGE=${web}/index.html -DWORKER=${web}/sw.js
-      -DFILES=${files}
+      -DFILES=${files} -DCOMPRESS=${compress}
       -P ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
     DEPENDS ${target} ${copies} ${web}/index.html ${web}/sw.js
       ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake

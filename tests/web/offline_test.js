@@ -74,8 +74,7 @@ test("the web app", async (t) => {
 
   await t.test("keeps every file of the site in a cache named after the build", async () => {
     const want = [
-      "", `pomalune.js?${build}`, `pomalune.wasm?${build}`, `controls.js?${build}`,
-      "manifest.webmanifest", "icon.png",
+      "", "pomalune.js", "pomalune.wasm", "controls.js", "manifest.webmanifest", "icon.png",
       "icon-192.png", "icon-512.png", "icon-maskable.png",
     ].map((f) => url + f).sort();
     const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);

@@ -25,12 +25,16 @@ test("the shipped page", async (t) => {
 
   await t.test("is a plain folder of at most 1.5 MB, and fetches nothing from elsewhere", async () => {
     const dir = h.env("POMALUNE_SITE");
-    const files = fs.readdirSync(dir).sort();
+    // Beside each file that compresses lies its gzip copy, which a server may send instead.
+    const all = fs.readdirSync(dir).sort();
+    const files = all.filter((f) => !f.endsWith(".gz"));
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
     assert.deepStrictEqual(files, [
       "controls.js", "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
       "manifest.webmanifest", "pomalune.js", "pomalune.wasm", "sw.js",
     ]);
+    assert.deepStrictEqual(all.filter((f) => f.endsWith(".gz")),
+                           files.filter((f) => !f.endsWith(".png")).map((f) => f + ".gz"));
     assert.ok(bytes <= 1500000, `${bytes} bytes`);
     const page = await browser.newPage();
     const fetched = [];
