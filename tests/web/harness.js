@@ -20,14 +20,18 @@ function env(name) {
 }
 
 // Serves the files of `dir` at a free port of the loopback address, or at `port`; `requests`
-// lists the paths asked for, in order.
-async function serve(dir, port = 0) {
+// lists the paths asked for, in order. The files named in `cutShort` are sent cut to half
+// their bytes with status 200, as a poor connection may deliver them. Nothing is cached,
+// unless `lifetimes` gives each file the lifetime scripts/web does: a year for what is asked
+// for under a build's name.
+async function serve(dir, port = 0, { lifetimes = false } = {}) {
   const types = {
     ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
     ".png": "image/png", ".webmanifest": "application/manifest+json",
   };
   const root = path.resolve(dir);
   const requests = [];
+  const cutShort = new Set();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
     requests.push(url.pathname + url.search);
@@ -43,13 +47,17 @@ async function serve(dir, port = 0) {
         return;
       }
       const type = types[path.extname(file)] || "application/octet-stream";
-      res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" }).end(data);
+      const forever = lifetimes && /^\?[0-9a-f]{16}$/.test(url.search);
+      const cache = !lifetimes ? "no-store" : forever ? "max-age=31536000, immutable" : "no-cache";
+      const sent = cutShort.has(path.basename(file)) ? data.subarray(0, data.length >> 1) : data;
+      res.writeHead(200, { "Content-Type": type, "Cache-Control": cache }).end(sent);
     });
   });
   await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
+    cutShort,
     // Closed, it drops the connections the browser keeps open too: nothing answers any more.
     close: () => new Promise((resolve) => {
       server.close(resolve);

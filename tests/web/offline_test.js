@@ -1,7 +1,8 @@
-// The page as a web app on a phone: Chromium finds it installable, it plays offline after one
-// visit, its title as the native game draws it and its Start button starting a game, and
-// a new build published in its place is what the next visit shows, its old cache gone. The
-// site is served from a folder below the server's root, as a static host may put it.
+// The page as a web app on a phone: Chromium finds it installable, what its cache loses is
+// fetched again on the next visit, it plays offline after one visit, its title as the native
+// game draws it and its Start button starting a game, and a new build published in its place
+// is what the next visit shows, its old cache gone. The site is served from a folder below the
+// server's root, as a static host may put it.
 "use strict";
 
 const fs = require("fs");
@@ -72,13 +73,27 @@ test("the web app", async (t) => {
     assert.strictEqual(scope, url);
   });
 
+  const want = [
+    "", "pomalune.js", "pomalune.wasm", "controls.js", "manifest.webmanifest", "icon.png",
+    "icon-192.png", "icon-512.png", "icon-maskable.png",
+  ].map((f) => url + f).sort();
   await t.test("keeps every file of the site in a cache named after the build", async () => {
-    const want = [
-      "", "pomalune.js", "pomalune.wasm", "controls.js", "manifest.webmanifest", "icon.png",
-      "icon-192.png", "icon-512.png", "icon-maskable.png",
-    ].map((f) => url + f).sort();
     const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);
     assert.deepStrictEqual(Object.keys(cached), [`pomalune-${build}`]);
+    assert.deepStrictEqual(cached[`pomalune-${build}`].sort(), want);
+  });
+
+  await t.test("fetches again on the next visit what its cache lost", async () => {
+    // A browser may drop entries to save room: one that the page asks for, one that it does not.
+    await page.evaluate(async (name) => {
+      const cache = await caches.open(name);
+      for (const lost of ["pomalune.wasm", "icon-512.png"]) {
+        await cache.delete(new URL(lost, location.href));
+      }
+    }, `pomalune-${build}`);
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
+    const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);
     assert.deepStrictEqual(cached[`pomalune-${build}`].sort(), want);
   });
 
