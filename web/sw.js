@@ -97,10 +97,14 @@ async function fetchMissing(cache) {
 
 worker.addEventListener("install", (event) => {
   event.waitUntil((async () => {
-    // A worker takes over only with every file whole in its cache. What one try kept stays
-    // for the next, which fetches only the rest.
+    // A worker that would take over from another build's does so only with every file whole
+    // in its cache, so that the other build plays offline meanwhile; what one try kept stays
+    // for the next, which fetches only the rest. The first worker of a site takes over with
+    // what it has, and fetches the rest when the page asks for it.
     const missing = await fetchMissing(await caches.open(cacheName));
-    if (missing.length > 0) throw new Error(`not fetched whole: ${missing.join(", ")}`);
+    if (missing.length > 0 && worker.registration.active) {
+      throw new Error(`not fetched whole: ${missing.join(", ")}`);
+    }
     await worker.skipWaiting();
   })());
 });

@@ -1,12 +1,14 @@
 // The page mends a damaged download: a first visit that got a file cut short plays once the
 // server sends it whole, after at most two ordinary reloads; a file damaged in the service
 // worker's cache is fetched again on the next reload; and a file that comes damaged however
-// often it is asked for is never kept, and the page says the download was damaged. The server
+// often it is asked for is never kept, and the page says the download was damaged; a new build
+// that comes damaged leaves the old one to play offline. The server
 // gives the files the cache lifetimes that scripts/web gives, so that the browser's own cache
 // keeps what a poor connection delivered, as it would.
 "use strict";
 
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const test = require("node:test");
 const assert = require("node:assert");
@@ -38,7 +40,8 @@ async function keptBytes(page, name) {
 }
 
 // The server's count of requests for `name`.
-const asked = (server, name) => server.requests.filter((r) => r.split("?")[0] === "/" + name).length;
+const asked = (server, name) =>
+  server.requests.filter((r) => r.split("?")[0] === "/" + name).length;
 
 test("a damaged download", async (t) => {
   const server = await h.serve(site, 0, { lifetimes: true });
@@ -80,11 +83,10 @@ test("a damaged download", async (t) => {
       const before = asked(server, name);
       const page = await firstVisit(st);
       assert.match(await outcome(page), /damaged/);
-      // The page asked for it once, and the worker twice; the worker, with a file it could not
-      // fetch whole, is not installed.
-      await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()),
-                                 { timeout: 60000, polling: 100 });
-      assert.ok(asked(server, name) - before >= 3, `${name} asked ${asked(server, name) - before} times`);
+      // The page asked for it, and the worker twice; the worker took over without it.
+      await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
+      const times = asked(server, name) - before;
+      assert.ok(times >= 3, `${name} asked ${times} times`);
       assert.strictEqual(await keptBytes(page, name), null);
       server.cutShort.delete(name);
       let reloads = 0;
@@ -100,6 +102,7 @@ test("a damaged download", async (t) => {
         shown = await outcome(page);
       }
       assert.strictEqual(shown, "playing", `after ${reloads} reloads`);
+      st.diagnostic(`plays after ${reloads} reload${reloads === 1 ? "" : "s"}`);
       await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
       assert.ok(whole.equals(await keptBytes(page, name)), `${name} kept whole`);
     });
@@ -142,5 +145,40 @@ test("a damaged download", async (t) => {
     server.cutShort.delete("pomalune.wasm");
     await page.reload({ waitUntil: "load" });
     assert.strictEqual(await outcome(page), "playing");
+  });
+
+  await t.test("a new build that comes damaged leaves the old one to play offline", async (st) => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-host-"));
+    st.after(() => fs.rmSync(root, { recursive: true, force: true }));
+    fs.cpSync(site, root, { recursive: true });
+    const host = await h.serve(root, 0, { lifetimes: true });
+    st.after(() => host.close());
+    const context = await browser.createBrowserContext();
+    st.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(host.url, { waitUntil: "load" });
+    await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
+    assert.strictEqual(await outcome(page), "playing");
+    const old = await page.evaluate(() => build);
+    // Another build (the title held still) published, its WebAssembly cut short on the way.
+    fs.cpSync(h.env("POMALUNE_STILL_SITE"), root, { recursive: true });
+    host.cutShort.add("pomalune.wasm");
+    const before = asked(host, "pomalune.wasm");
+    await page.reload({ waitUntil: "load" });
+    assert.match(await outcome(page), /damaged/);
+    assert.notStrictEqual(await page.evaluate(() => build), old);
+    // The new build's worker asks twice, and is not installed.
+    for (let i = 0; i < 600 && asked(host, "pomalune.wasm") - before < 3; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.ok(asked(host, "pomalune.wasm") - before >= 3);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return registration && !registration.installing && !registration.waiting;
+    }, { timeout: 60000, polling: 100 });
+    await host.close();
+    await page.reload({ waitUntil: "load" });
+    assert.strictEqual(await outcome(page), "playing");
+    assert.strictEqual(await page.evaluate(() => build), old);
   });
 });

@@ -51,7 +51,8 @@ function get(port, target, headers = {}) {
 
 test("the site's server", async (t) => {
   const { port, pid, errors } = await start(t);
-  const build = /const build = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(site, "sw.js"), "latin1"))[1];
+  const worker = fs.readFileSync(path.join(site, "sw.js"), "latin1");
+  const build = /const build = "([0-9a-f]+)"/.exec(worker)[1];
 
   await t.test("answers bad paths with 400 or 404, nosniff, and no traceback", async () => {
     const cases = [
@@ -76,7 +77,8 @@ test("the site's server", async (t) => {
                async () => {
     const cases = [
       { file: "pomalune.wasm", query: `?${build}`, type: "application/wasm", forever: true },
-      { file: "pomalune.js", query: `?${build}`, type: "text/javascript; charset=utf-8", forever: true },
+      { file: "pomalune.js", query: `?${build}`, type: "text/javascript; charset=utf-8",
+        forever: true },
       { file: "index.html", asked: "/", query: "", type: "text/html; charset=utf-8" },
       { file: "sw.js", query: "", type: "text/javascript; charset=utf-8" },
       { file: "manifest.webmanifest", query: "", type: "application/manifest+json" },
