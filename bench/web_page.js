@@ -20,7 +20,8 @@ function median(values) {
 
 function sizes() {
   let raw = 0, gzipped = 0;
-  const files = fs.readdirSync(site).sort().map((f) => {
+  // The gzip copies beside the files are what a server may send in their place.
+  const files = fs.readdirSync(site).filter((f) => !f.endsWith(".gz")).sort().map((f) => {
     const bytes = fs.readFileSync(path.join(site, f));
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
