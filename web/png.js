@@ -1,10 +1,20 @@
+// @ts-check
 // PNG pictures as RGBA pixels, for the build's icon maker and the browser tests: decoding the
 // 8-bit, non-interlaced RGB and RGBA kinds that our tools and Chromium write, and encoding RGBA.
 "use strict";
 
 const zlib = require("zlib");
 
-// A picture { w, h, data }: 4 bytes R, G, B, A a pixel, row by row.
+/**
+ * A picture: w x h pixels, 4 bytes R, G, B, A a pixel, row by row.
+ * @typedef {{ w: number, h: number, data: Uint8Array }} Picture
+ */
+
+/**
+ * The picture that the PNG file `buf` holds.
+ * @param {Buffer} buf
+ * @returns {Picture}
+ */
 function decode(buf) {
   if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
   let pos = 8;
@@ -69,12 +79,17 @@ const crcTable = Array.from({ length: 256 }, (_, n) => {
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   return c >>> 0;
 });
+/** @param {Uint8Array} buf */
 function crc32(buf) {
   let c = 0xffffffff;
   for (const byte of buf) c = crcTable[(c ^ byte) & 255] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
 }
 
+/**
+ * @param {string} kind
+ * @param {Buffer} data
+ */
 function chunk(kind, data) {
   const head = Buffer.alloc(8);
   head.writeUInt32BE(data.length, 0);
@@ -84,7 +99,10 @@ function chunk(kind, data) {
   return Buffer.concat([head, data, crc]);
 }
 
-// An RGBA PNG of the picture; the same picture gives the same bytes.
+/**
+ * An RGBA PNG of the picture; the same picture gives the same bytes.
+ * @param {Picture} picture
+ */
 function encode({ w, h, data }) {
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(w, 0);
