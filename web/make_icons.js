@@ -1,3 +1,4 @@
+// @ts-check
 // The web app's icons, made from the desktop's 256 px icon when the site is built: 192 and
 // 512 px as they are, and a 512 px maskable one whose whole tile is safe to crop, the icon
 // inside the circle that every mask keeps.
@@ -9,11 +10,17 @@ const path = require("path");
 const { decode, encode } = require("./png");
 
 // The share of the source span [a, b) that source pixel i covers.
+/** @type {(i: number, a: number, b: number) => number} */
 const cover = (i, a, b) => Math.max(0, Math.min(i + 1, b) - Math.max(i, a));
 
 // `src` resampled to `size` x `size` by the area each target pixel covers, in premultiplied
 // alpha so that the transparent corners do not darken the edge. At a whole scale up it is
 // plain pixel doubling, so the icon's pixel art stays sharp.
+/**
+ * @param {import("./png").Picture} src
+ * @param {number} size
+ * @returns {import("./png").Picture}
+ */
 function resample(src, size) {
   const out = new Uint8Array(size * size * 4);
   const kx = src.w / size, ky = src.h / size;
@@ -44,6 +51,12 @@ function resample(src, size) {
 // `icon` over a tile of `size` px in the colour of the icon's own frame, drawn at `inner` px
 // in the middle: its corners lie inside the circle of 40 % of the tile's size around the
 // centre, the zone that a maskable icon keeps under any mask.
+/**
+ * @param {import("./png").Picture} icon
+ * @param {number} size
+ * @param {number} inner
+ * @returns {import("./png").Picture}
+ */
 function maskable(icon, size, inner) {
   const out = new Uint8Array(size * size * 4);
   const frame = icon.data.subarray((4 * icon.w + icon.w / 2) * 4, (4 * icon.w + icon.w / 2) * 4 + 4);
