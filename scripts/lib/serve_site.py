@@ -16,9 +16,8 @@ import sys
 import time
 import urllib.parse
 
-# How long a client may take to send the head of a request, from when the server starts to
-# wait for it: a browser sends it at once, and one that keeps an idle connection open opens
-# another when it needs one.
+# How long a client may take to send the head of its request, from when it connects: a
+# browser sends it at once.
 HEAD_SECONDS = 10
 # How long one send to a client may block: a client that stops reading is let go.
 SEND_SECONDS = 30
@@ -30,7 +29,6 @@ TYPES = {
     ".wasm": "application/wasm",
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
-    ".json": "application/json",
     ".gz": "application/gzip",
 }
 
@@ -77,6 +75,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.head.deadline = time.monotonic() + HEAD_SECONDS
         super().handle_one_request()
 
+    # Once the head is read, only each send of the answer is bounded.
     def parse_request(self):
         understood = super().parse_request()
         self.head.deadline = None
@@ -135,6 +134,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                 return None
             on_error.pop_all()
         return sent
+
 
 class SiteServer(http.server.ThreadingHTTPServer):
     # A page opens a few connections at once, and a tab or two more: socketserver's queue of 5
