@@ -146,6 +146,7 @@ run_logged() {
   "$@" >>"$log" 2>&1 &
   local pid=$!
   (
+    nap=""
     trap 'kill "$nap" 2>/dev/null; exit 0' TERM
     start=$SECONDS
     while :; do
