@@ -63,8 +63,8 @@ class Keyboard {
  private:
   struct KeyState {
     std::uint32_t heldBy = 0;  // a bit for each holder that holds it down right now
-    bool pressed = false;  // a press arrived since the last tick began
-    bool just = false;     // "just pressed" in the current tick
+    bool pressed = false;      // a press arrived since the last tick began
+    bool just = false;         // "just pressed" in the current tick
     std::int64_t duration = 0;
   };
   static bool Valid(int scancode) { return scancode >= 0 && scancode < KeyCount; }

@@ -1,7 +1,7 @@
 #include "engine/pixels/image.h"
 
-#include "engine/pixels/compose.h"
 #include "engine/base/out_of_memory.h"
+#include "engine/pixels/compose.h"
 
 #include <algorithm>
 #include <atomic>

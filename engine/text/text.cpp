@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/text/font_data.h"
 #include "engine/base/out_of_memory.h"
+#include "engine/text/font_data.h"
 #include FT_OUTLINE_H
 
 namespace engine {

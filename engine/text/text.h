@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/base/error.h"
-#include "engine/text/font.h"
 #include "engine/pixels/image.h"
+#include "engine/text/font.h"
 
 namespace engine {
 

@@ -22,13 +22,14 @@ POMALUNE_TEST_LIBRARY_PACKAGES=(libgtest-dev libbenchmark-dev)
 
 # What the desktop's tests need besides (scripts/test): X servers, a window manager for the
 # fullscreen test and the tools that drive and look at real windows; valgrind; the validators
-# of the installed game and of the package.
+# of the installed game and of the package; clang-format, which checks the C++'s layout.
 POMALUNE_TEST_PACKAGES=(
   "${POMALUNE_TEST_LIBRARY_PACKAGES[@]}"
   xvfb xauth xdotool imagemagick x11-utils openbox
   valgrind
   desktop-file-utils appstream man-db lintian
   "${POMALUNE_PACKAGE_PACKAGES[@]}"
+  clang-format
 )
 
 # What building zlib, libspng and FreeType from Debian's sources needs (scripts/source-libs):
@@ -145,6 +146,7 @@ run_logged() {
   "$@" >>"$log" 2>&1 &
   local pid=$!
   (
+    nap=""
     trap 'kill "$nap" 2>/dev/null; exit 0' TERM
     start=$SECONDS
     while :; do
