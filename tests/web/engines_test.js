@@ -92,17 +92,22 @@ test(`the shipped page in ${engine}`, async (t) => {
   });
 
   await t.test("the touch controls show at the first touch and play", async () => {
-    const page = await open(url, { width: 390, height: 844 });
+    // A phone upright, as narrow as WebKit's window can be.
+    const page = await open(url, { width: 480, height: 844 });
     // WebKit's driver turns touch actions into a mouse: its fingers are scripted.
     const finger = engine === "webkit" ? wd.scriptedFinger(page) : page.pointer("touch");
+    // A tap, the finger down for a few frames.
     const tap = async ([x, y]) => {
       await finger.move(x, y);
       await finger.down();
+      await h.moreFrames(page, 3);
       await finger.up();
     };
     const hidden = () => page.evaluate(() => document.getElementById("controls").hidden);
     assert.strictEqual(await hidden(), true);
-    await tap([195, 200]);
+    // A first touch beside the device, which starts nothing.
+    const screen = await h.screenOnPage(page);
+    await tap([screen.x + screen.width / 2, screen.y + screen.height + 20]);
     await page.waitForFunction(() => !document.getElementById("controls").hidden);
     const box = (name) => page.evaluate((name) => {
       const r = document.querySelector(`[aria-label="${name}"]`).getBoundingClientRect();

@@ -245,7 +245,7 @@ class Classic {
   }
 
   // The window's size less the browser's own toolbar is the viewport: the toolbar is measured
-  // once.
+  // once. The toolbar keeps the window at least 447 CSS pixels wide.
   async viewport(width, height, dpr) {
     if (dpr !== this.dpr) throw new Error(`this WebKit shows ${this.dpr} device pixels a CSS pixel, not ${dpr}`);
     if (!this.chrome) {
@@ -254,6 +254,10 @@ class Classic {
     }
     await this.call("POST", "/window/rect", { width: width + this.chrome[0],
                                               height: height + this.chrome[1] });
+    const got = await this.run("() => [innerWidth, innerHeight]");
+    if (got[0] !== width || got[1] !== height) {
+      throw new Error(`WebKit's window gives a viewport of ${got.join(" x ")}, not ${width} x ${height}`);
+    }
   }
 
   async shot() {
