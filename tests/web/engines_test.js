@@ -1,5 +1,5 @@
 // The shipped page in the engine that POMALUNE_ENGINE names, WebKit or Firefox, over WebDriver
-// (webdriver.js): the title as the native game draws it, playing from the keyboard and with a
+// (browsers.js, webdriver.js): the title as the native game draws it, playing from the keyboard and with a
 // click on the drawn START, the touch controls through pointer events, the service worker's
 // offline reload, the fullscreen button, the messages when the game cannot run, and the
 // canvas sized to its device pixels where the browser cannot say how many it has.
@@ -10,7 +10,8 @@ const path = require("path");
 const test = require("node:test");
 const assert = require("node:assert");
 const h = require("./harness");
-const wd = require("./webdriver");
+const { launch } = require("./browsers");
+const { scriptedFinger } = require("./webdriver");
 
 const engine = h.env("POMALUNE_ENGINE");
 
@@ -51,7 +52,7 @@ test(`the shipped page in ${engine}`, async (t) => {
   t.after(() => Promise.all([...browsers.values()].map(async (b) => (await b).close())));
   const pageAt = async (dpr = 1) => {
     const key = engine === "webkit" ? dpr : 1;
-    if (!browsers.has(key)) browsers.set(key, wd.launch(engine, { dpr }));
+    if (!browsers.has(key)) browsers.set(key, launch(engine, { dpr }));
     return (await browsers.get(key)).page;
   };
   const open = async (pageUrl, view = {}) => (await pageAt(view.dpr)).open(pageUrl, view);
@@ -95,7 +96,7 @@ test(`the shipped page in ${engine}`, async (t) => {
     // A phone upright, as narrow as WebKit's window can be.
     const page = await open(url, { width: 480, height: 844 });
     // WebKit's driver turns touch actions into a mouse: its fingers are scripted.
-    const finger = engine === "webkit" ? wd.scriptedFinger(page) : page.pointer("touch");
+    const finger = engine === "webkit" ? scriptedFinger(page) : page.pointer("touch");
     // A tap, the finger down for a few frames.
     const tap = async ([x, y]) => {
       await finger.move(x, y);
