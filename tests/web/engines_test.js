@@ -1,8 +1,8 @@
 // The shipped page in the engine that POMALUNE_ENGINE names, WebKit or Firefox, over WebDriver
-// (browsers.js, webdriver.js): the title as the native game draws it, playing from the keyboard and with a
-// click on the drawn START, the touch controls through pointer events, the service worker's
-// offline reload, the fullscreen button, the messages when the game cannot run, and the
-// canvas sized to its device pixels where the browser cannot say how many it has.
+// (browsers.js, webdriver.js): the title as the native game draws it, playing from the
+// keyboard and with a click on the drawn START, the touch controls through pointer events, the
+// service worker's offline reload, the fullscreen button, the messages when the game cannot
+// run, and the canvas sized to its device pixels where the browser cannot say how many it has.
 "use strict";
 
 const fs = require("fs");
@@ -173,9 +173,9 @@ test(`the shipped page in ${engine}`, async (t) => {
       assert.ok(await page.evaluate(() => document.getElementById("fullscreen").hidden),
                 "shown again by a pointermove at the same spot");
     }
-    const without = await open((await serve(withScript(
-        "Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });"))).url,
-                               { width: 1000, height: 600 });
+    const noApi = await serve(withScript(
+        "Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });"));
+    const without = await open(noApi.url, { width: 1000, height: 600 });
     assert.strictEqual(await shownAfterMove(without), false);
   });
 

@@ -89,7 +89,7 @@ class Page {
         let v;
         try { v = (${fn})(...${JSON.stringify(args)}); } catch (e) { return reject(e); }
         if (v) resolve(v);
-        else if (performance.now() > until) reject(new Error("waited ${timeout} ms for " + ${JSON.stringify(String(fn))}));
+        else if (performance.now() > until) reject(new Error(${JSON.stringify(`waited ${timeout} ms for ${fn}`)}));
         else setTimeout(check, 10);
       };
       check();
@@ -161,7 +161,9 @@ class Classic {
   // The window's size less the browser's own toolbar is the viewport: the toolbar is measured
   // once. The toolbar keeps the window at least 447 CSS pixels wide.
   async viewport(width, height, dpr) {
-    if (dpr !== this.dpr) throw new Error(`this WebKit shows ${this.dpr} device pixels a CSS pixel, not ${dpr}`);
+    if (dpr !== this.dpr) {
+      throw new Error(`this WebKit shows ${this.dpr} device pixels a CSS pixel, not ${dpr}`);
+    }
     if (!this.chrome) {
       await this.call("POST", "/window/rect", { width, height });
       this.chrome = await this.run("() => [outerWidth - innerWidth, outerHeight - innerHeight]");
@@ -170,7 +172,8 @@ class Classic {
                                               height: height + this.chrome[1] });
     const got = await this.run("() => [innerWidth, innerHeight]");
     if (got[0] !== width || got[1] !== height) {
-      throw new Error(`WebKit's window gives a viewport of ${got.join(" x ")}, not ${width} x ${height}`);
+      throw new Error(`WebKit's window gives a viewport of ${got.join(" x ")}, not ` +
+                      `${width} x ${height}`);
     }
   }
 
