@@ -207,7 +207,8 @@ test(`the shipped page in ${engine}`, async (t) => {
 
   await t.test("a canvas at a fraction of a pixel is drawn in its own device pixels", async () => {
     const { url: still } = await serve(null, h.env("POMALUNE_STILL_SITE"));
-    for (const dpr of [1, 2]) {
+    // WebKit's ratio is GTK's scale, a whole number; Firefox takes any.
+    for (const dpr of engine === "webkit" ? [1, 2] : [1, 1.5, 2, 2.625]) {
       const page = await open(still, { width: 1100, height: 700, dpr });
       await page.evaluate(() => {
         const c = Module.canvas.style;
