@@ -171,9 +171,14 @@
     pointers.set(e.pointerId, c);
     update();
   });
-  // A finger that slides from one button to another holds the one it is on.
+  // A finger that slides from one button to another holds the one it is on. WebKit tells of a
+  // mouse that stayed where it was (as the page leaves fullscreen) with a pointermove at the
+  // same spot: only a mouse that moves shows the fullscreen button.
+  var mouseAt = "";
   document.addEventListener("pointermove", function (e) {
-    if (e.pointerType === "mouse" && !e.buttons) wantFullscreen();
+    var at = e.clientX + " " + e.clientY;
+    if (e.pointerType === "mouse" && !e.buttons && at !== mouseAt) wantFullscreen();
+    if (e.pointerType === "mouse") mouseAt = at;
     if (!pointers.has(e.pointerId)) return;
     pointers.set(e.pointerId, controlAt(e.clientX, e.clientY));
     update();

@@ -4,43 +4,40 @@
 
 // clang-format off
 // The canvas is Module.canvas, else the page's first canvas; its size in device pixels is
-// watched as the layout gives it, so that one canvas pixel is one pixel of the display. The
-// device-pixel box is exact where the CSS box times the ratio is fractional; it is taken where
-// the two agree (an emulated ratio may leave it at the CSS size).
+// measured at every frame, so that one canvas pixel is one pixel of the display. The browser
+// gives the canvas the device pixels between its edges, each rounded to a device pixel; a
+// ResizeObserver's device-pixel box says so exactly where the layout is finer than the box
+// says, and is taken where it agrees with the edges to a pixel (an emulated ratio may leave it
+// at the CSS size). Where the observer has no such box (WebKit throws), the edges alone say it.
 EM_JS(void, pageStart, (), {
   var canvas = Module["canvas"] || document.querySelector("canvas");
   Module["canvas"] = canvas;
   Module.screenContext = canvas.getContext("2d", {alpha : false});
-  var measure = function(exact) {
-    var box = canvas.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    var w = box.width * ratio, h = box.height * ratio;
-    if (exact && Math.abs(exact[0] - w) < 1 && Math.abs(exact[1] - h) < 1) return exact;
-    return [ Math.round(w), Math.round(h) ];
-  };
-  Module.deviceSize = measure(null);
+  Module.exactSize = null;
   if (typeof ResizeObserver == "function") {
-    var watch = new ResizeObserver(function(entries) {
-      var d = entries[entries.length - 1].devicePixelContentBoxSize;
-      Module.deviceSize = measure(d && d.length ? [ d[0].inlineSize, d[0].blockSize ] : null);
-    });
     try {
-      watch.observe(canvas, {box : "device-pixel-content-box"});
+      new ResizeObserver(function(entries) {
+        var d = entries[entries.length - 1].devicePixelContentBoxSize;
+        Module.exactSize = d && d.length ? [ d[0].inlineSize, d[0].blockSize ] : null;
+      }).observe(canvas, {box : "device-pixel-content-box"});
     } catch (err) {
-      watch.observe(canvas);
     }
   }
-  window.addEventListener("resize", function() { Module.deviceSize = measure(null); });
   // A canvas whose context the browser dropped comes back blank.
   canvas.addEventListener("contextrestored", function() { Module.canvasBlank = true; });
   canvas.focus();
 });
 
 EM_JS(void, pageSizes, (int* deviceW, int* deviceH, int* cssW, int* cssH), {
-  var d = Module.deviceSize;
+  var box = Module["canvas"].getBoundingClientRect();
+  var ratio = window.devicePixelRatio || 1;
+  var edges = function(from, to) { return Math.round(to * ratio) - Math.round(from * ratio); };
+  var d = [ edges(box.left, box.right), edges(box.top, box.bottom) ];
+  var exact = Module.exactSize;
+  if (exact && Math.abs(exact[0] - d[0]) <= 1 && Math.abs(exact[1] - d[1]) <= 1) d = exact;
+  Module.deviceSize = d;
   HEAP32[deviceW >> 2] = d[0];
   HEAP32[deviceH >> 2] = d[1];
-  var box = Module["canvas"].getBoundingClientRect();
   HEAP32[cssW >> 2] = Math.round(box.width);
   HEAP32[cssH >> 2] = Math.round(box.height);
 });

@@ -46,10 +46,13 @@ POMALUNE_WEB_PACKAGES=(
   libexpected-dev fonts-liberation2 googletest python3
 )
 
-# What the browser tests need besides (scripts/test web): Chromium, npm, and the desktop's
+# What the browser tests need besides (scripts/test web): the three engines (Chromium, WebKit's
+# driver and its MiniBrowser, which runs under Xvfb, and Firefox ESR), npm, and the desktop's
 # game list, for the native screenshot tool that draws the pictures the page must show.
 # Builds of nodejs that carry npm themselves need no npm package.
-POMALUNE_BROWSER_PACKAGES=(chromium "${POMALUNE_RUN_PACKAGES[@]}")
+POMALUNE_BROWSER_PACKAGES=(
+  chromium webkit2gtk-driver xvfb firefox-esr "${POMALUNE_RUN_PACKAGES[@]}"
+)
 command -v npm >/dev/null || POMALUNE_BROWSER_PACKAGES+=(npm)
 
 # What the fuzzers need besides the game's (scripts/fuzz): the libraries' sources and clang's

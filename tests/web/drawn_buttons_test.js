@@ -22,12 +22,9 @@ const points = {
 };
 
 // Where the logical point (x, y) lies on the page, in CSS pixels.
-function onPage(page, [x, y]) {
-  return page.evaluate(([x, y]) => {
-    const c = Module.canvas.getBoundingClientRect();
-    const s = Math.min(c.width / 1200, c.height / 896);
-    return [c.x + (c.width - 1200 * s) / 2 + x * s, c.y + (c.height - 896 * s) / 2 + y * s];
-  }, [x, y]);
+async function onPage(page, [x, y]) {
+  const screen = await h.screenOnPage(page);
+  return [screen.x + x * screen.scale, screen.y + y * screen.scale];
 }
 
 async function press(page, view, at) {

@@ -1,6 +1,7 @@
 // What the browser tests share: a static server for a site folder, headless Chromium driven
-// through puppeteer-core, PNG pictures as RGBA pixels, and the native game's own pictures of
-// the same frames, drawn by the desktop build's screenshot tool.
+// through puppeteer-core, the fit of the game's screen into the page, PNG pictures as RGBA
+// pixels, and the native game's own pictures of the same frames, drawn by the desktop build's
+// screenshot tool.
 "use strict";
 
 const childProcess = require("child_process");
@@ -11,7 +12,11 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 const png = require("../../web/png");
 
-const Chromium = "/usr/bin/chromium";
+// Debian's Chromium, unless CHROME_PATH names another.
+const Chromium = process.env.CHROME_PATH || "/usr/bin/chromium";
+
+// The game's logical screen, which the page fits into the canvas keeping its proportions.
+const ScreenW = 1200, ScreenH = 896;
 
 function env(name) {
   const value = process.env[name];
@@ -21,10 +26,11 @@ function env(name) {
 
 // Serves the files of `dir` at a free port of the loopback address, or at `port`; `requests`
 // lists the paths asked for, in order. The files named in `cutShort` are sent cut to half
-// their bytes with status 200, as a poor connection may deliver them. Nothing is cached,
-// unless `lifetimes` gives each file the lifetime scripts/web does: a year for what is asked
-// for under a build's name.
-async function serve(dir, port = 0, { lifetimes = false } = {}) {
+// their bytes with status 200, as a poor connection may deliver them. `answer(path)` may
+// answer a path in place of the folder, with { status, type, body }, or leave it to the folder
+// with nothing. Nothing is cached, unless `lifetimes` gives each file the lifetime scripts/web
+// does: a year for what is asked for under a build's name.
+async function serve(dir, port = 0, { lifetimes = false, answer = () => null } = {}) {
   const types = {
     ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
     ".png": "image/png", ".webmanifest": "application/manifest+json",
@@ -35,6 +41,12 @@ async function serve(dir, port = 0, { lifetimes = false } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
     requests.push(url.pathname + url.search);
+    const own = answer && answer(url.pathname);
+    if (own) {
+      res.writeHead(own.status || 200, { "Content-Type": own.type || "application/octet-stream",
+                                         "Cache-Control": "no-store" }).end(own.body);
+      return;
+    }
     let file = path.join(root, decodeURIComponent(url.pathname));
     if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
     if (!file.startsWith(root + path.sep)) {
@@ -66,7 +78,18 @@ async function serve(dir, port = 0, { lifetimes = false } = {}) {
   };
 }
 
+// Why a browser did not start, in one line: its first line that says anything, after `what`.
+function notStarted(what, err) {
+  const lines = String(err && err.message || err).split("\n").map((l) => l.trim())
+      .filter((l) => l && !/^TROUBLESHOOTING\b/.test(l));
+  const why = lines.slice(0, 3).join(" ").replace(/\s+/g, " ").replace(/ stderr:$/, "");
+  const e = new Error(`${what} did not start: ${why.slice(0, 300)}`);
+  e.stack = e.message;
+  return e;
+}
+
 // Headless Chromium with a fresh profile; the sandbox is off only for root, which it refuses.
+// A browser that does not start leaves nothing behind and throws its reason in one line.
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-chromium-"));
   const args = [
@@ -77,13 +100,20 @@ async function launch() {
     "--no-first-run",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({
-    executablePath: Chromium,
-    headless: true,
-    userDataDir: profile,
-    args,
-    protocolTimeout: 120000,
-  });
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: Chromium,
+      headless: true,
+      userDataDir: profile,
+      args,
+      protocolTimeout: 120000,
+      timeout: 30000,
+    });
+  } catch (err) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw notStarted(`Chromium (${Chromium})`, err);
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -96,11 +126,9 @@ async function launch() {
 // both closed when the test `t` ends; the paths that the server was asked for.
 async function session(t, siteVariable) {
   const site = await serve(env(siteVariable));
+  t.after(() => site.close());
   const browser = await launch();
-  t.after(async () => {
-    await browser.close();
-    await site.close();
-  });
+  t.after(() => browser.close());
   return { browser, url: site.url, requests: site.requests };
 }
 
@@ -196,21 +224,41 @@ function differences(got, want, where = () => true) {
   return { count, first };
 }
 
-// Where the game's 1200 x 896 screen lies in a capture of `page`: the fit of the engine into
-// the canvas's box in device pixels, as its top-left corner and scale.
+// The game's screen fitted into a box of `width` x `height`, centred: its place in the box
+// (x, y), its size (w, h) and its scale. In `whole` pixels, as the engine draws it into the
+// canvas's device pixels, the size is rounded and the place floored.
+function fitScreen(width, height, whole = false) {
+  const scale = Math.min(width / ScreenW, height / ScreenH);
+  if (!whole) {
+    const w = ScreenW * scale, h = ScreenH * scale;
+    return { x: (width - w) / 2, y: (height - h) / 2, w, h, scale };
+  }
+  const w = Math.min(width, Math.round(ScreenW * scale));
+  const h = Math.min(height, Math.round(ScreenH * scale));
+  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h, scale };
+}
+
+// Where the game's screen lies on `page`, in CSS pixels: its box and scale.
+async function screenOnPage(page) {
+  const c = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const f = fitScreen(c.width, c.height);
+  return { x: c.x + f.x, y: c.y + f.y, width: f.w, height: f.h, scale: f.scale };
+}
+
+// Where the game's screen lies in a capture of `page`: the fit of the engine into the canvas's
+// box in device pixels, as its top-left corner and scale, and the canvas's own corner and size.
 async function screenFit(page) {
   const { box, ratio, size } = await page.evaluate(() => {
     const r = Module.canvas.getBoundingClientRect();
     return { box: [r.left, r.top], ratio: devicePixelRatio, size: Module.deviceSize };
   });
-  const scale = Math.min(size[0] / 1200, size[1] / 896);
-  const w = Math.min(size[0], Math.round(1200 * scale));
-  const h = Math.min(size[1], Math.round(896 * scale));
-  return {
-    x: Math.round(box[0] * ratio) + Math.floor((size[0] - w) / 2),
-    y: Math.round(box[1] * ratio) + Math.floor((size[1] - h) / 2),
-    scale,
-  };
+  const f = fitScreen(size[0], size[1], true);
+  const canvas = { x: Math.round(box[0] * ratio), y: Math.round(box[1] * ratio),
+                   w: size[0], h: size[1] };
+  return { x: canvas.x + f.x, y: canvas.y + f.y, scale: f.scale, canvas };
 }
 
 // Where the LCD's pixel (i, j) shows in a capture whose screen lies at `fit`: the centre of its
@@ -285,6 +333,7 @@ class Fingers {
 }
 
 module.exports = {
-  env, serve, launch, session, openGame, waitForFrames, moreFrames, capture, crop, decodePng, nativeFrame,
-  differences, Picture, screenFit, laneShown, waitForLane, Fingers,
+  env, serve, launch, notStarted, session, openGame, waitForFrames, moreFrames, capture, crop,
+  decodePng, nativeFrame, differences, Picture, ScreenW, ScreenH, fitScreen, screenOnPage,
+  screenFit, laneShown, waitForLane, Fingers,
 };

@@ -51,11 +51,9 @@ test("the web app", async (t) => {
   const site = h.env("POMALUNE_SITE");
   publish(root, site);
   let server = await h.serve(root);
+  t.after(() => server.close());
   const browser = await h.launch();
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
+  t.after(() => browser.close());
   const url = server.url + folder;
   const build = buildOf(site);
   const page = await h.openGame(browser, url, phone);
@@ -115,14 +113,12 @@ test("the web app", async (t) => {
     // The device shows the native game's title as a window of the canvas's size would, outside
     // the LCD; the bars around it hold the fullscreen button.
     const fit = await h.screenFit(page);
-    const size = await page.evaluate(() => Module.deviceSize);
-    const [x0, y0] = [fit.x - Math.floor((size[0] - Math.round(1200 * fit.scale)) / 2),
-                      fit.y - Math.floor((size[1] - Math.round(896 * fit.scale)) / 2)];
-    const got = h.crop(await h.capture(page), x0, y0, size[0], size[1]);
-    const d = h.differences(got, h.nativeFrame("title", size[0], size[1]), (x, y) => {
+    const { x: x0, y: y0, w, h: height } = fit.canvas;
+    const got = h.crop(await h.capture(page), x0, y0, w, height);
+    const d = h.differences(got, h.nativeFrame("title", w, height), (x, y) => {
       const lx = (x + x0 - fit.x) / fit.scale, ly = (y + y0 - fit.y) / fit.scale;
       const onLcd = lx >= 325 && lx < 875 && ly >= 244 && ly < 561;
-      return lx >= 0 && lx < 1200 && ly >= 0 && ly < 896 && !onLcd;
+      return lx >= 0 && lx < h.ScreenW && ly >= 0 && ly < h.ScreenH && !onLcd;
     });
     assert.strictEqual(d.count, 0, d.first.join("; "));
     const start = await (await page.$('aria/Start[role="button"]')).boundingBox();

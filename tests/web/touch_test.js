@@ -27,17 +27,12 @@ async function boxes(page) {
     const b = await page.$(`aria/${name}[role="button"]`);
     controls[name] = b && (await b.boundingBox());
   }
-  const rest = await page.evaluate(() => {
+  const fullscreen = await page.evaluate(() => {
     const f = document.getElementById("fullscreen");
-    const c = Module.canvas.getBoundingClientRect();
-    const s = Math.min(c.width / 1200, c.height / 896);
-    return {
-      fullscreen: f.getClientRects().length ? f.getBoundingClientRect().toJSON() : null,
-      device: { x: c.x + (c.width - 1200 * s) / 2, y: c.y + (c.height - 896 * s) / 2,
-                width: 1200 * s, height: 896 * s },
-    };
+    return f.getClientRects().length ? f.getBoundingClientRect().toJSON() : null;
   });
-  return { controls, ...rest };
+  const { x, y, width, height } = await h.screenOnPage(page);
+  return { controls, fullscreen, device: { x, y, width, height } };
 }
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
@@ -73,11 +68,10 @@ function checkLayout(v, { controls, fullscreen, device }) {
   }
   // Where the page leaves room enough, the device is as large as without the controls;
   // otherwise it keeps most of its size.
-  const whole = Math.min(v.width / 1200, v.height / 896) * 1200;
-  const room = v.bands === "sides" ? (v.width - whole * 896 / 1200) / 2 >= 88 :
-                                      v.height - whole * 896 / 1200 >= 176;
-  if (room) assert.ok(Math.abs(device.width - whole) < 1, `${device.width} of ${whole}`);
-  else assert.ok(device.width >= 0.85 * whole, `${device.width} of ${whole}`);
+  const whole = h.fitScreen(v.width, v.height);
+  const room = v.bands === "sides" ? whole.x >= 88 : v.height - whole.h >= 176;
+  if (room) assert.ok(Math.abs(device.width - whole.w) < 1, `${device.width} of ${whole.w}`);
+  else assert.ok(device.width >= 0.85 * whole.w, `${device.width} of ${whole.w}`);
 }
 
 test("the touch controls in the shipped page", async (t) => {
