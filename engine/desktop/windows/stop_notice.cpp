@@ -3,7 +3,7 @@
 // display connection that could go away under the game.
 #include <windows.h>
 
-#include "engine/loop/run_game.h"
+#include "engine/base/stop.h"
 
 namespace engine {
 
