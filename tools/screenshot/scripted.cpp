@@ -1,5 +1,6 @@
 #include "tools/screenshot/scripted.h"
 
+#include "lib/config.h"
 #include "lib/scene.h"
 
 namespace pomalune::tools {
@@ -25,7 +26,7 @@ engine::Status Script::Dodge() {
   if (!Threatened(game, lane, Danger)) return Tick();
   // The nearer free neighbour, the left one first.
   for (const std::int64_t to : {lane - 1, lane + 1}) {
-    if (to < 0 || to > 4 || Threatened(game, to, Danger * 0.5)) continue;
+    if (to < 0 || to >= LaneCount || Threatened(game, to, Danger * 0.5)) continue;
     return Tap(to < lane ? engine::Key::Left : engine::Key::Right);
   }
   return Tick();
