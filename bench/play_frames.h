@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/input/keyboard.h"
 #include "engine/pixels/compose.h"
 #include "lib/assets.h"
@@ -20,8 +18,7 @@ namespace pomalune::bench {
 
 // The built-in assets, or an end to the benchmark.
 inline Assets BuiltInOrAbort() {
-  const engine::MemoryFS fs = pomalune::BuiltInAssets();
-  auto a = LoadAssets(fs);
+  auto a = LoadBuiltInAssets();
   if (!a) std::abort();
   return std::move(*a);
 }
