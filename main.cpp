@@ -10,9 +10,11 @@
 #include "engine/base/log_line.h"
 #include "engine/base/notice.h"
 #include "engine/base/out_of_memory.h"
+#include "engine/base/stop.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
+#include "lib/window.h"
 
 namespace {
 
@@ -60,12 +62,7 @@ int main() {
 
   pomalune::Game game = pomalune::NewGame(*assets);
   engine::OnDisplayLost(displayLost);
-  const engine::GameCallbacks callbacks{
-      .update = [&](const engine::Keyboard& keys) { return game.Update(keys); },
-      .draw = [&](engine::Image& screen) { game.Draw(screen); },
-      .layout = [&](int w, int h) { return game.Layout(w, h); },
-  };
-  if (auto ran = engine::RunGame(callbacks, window); !ran) {
+  if (auto ran = engine::RunGame(pomalune::LoopCallbacks(game), window); !ran) {
     logLine(ran.error().message);
     return 1;
   }

@@ -4,8 +4,8 @@
 
 #include "engine/base/notice.h"
 #include "engine/desktop/presenters.h"
-#include "engine/desktop/stderr_kept.h"
-#include "engine/desktop/x11_errors.h"
+#include "engine/desktop/sdl.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -20,11 +20,10 @@ std::string wayName(PresentWay way, const PresentWays& ways) {
 
 Status CheckRendererName(const std::string& driver) {
   std::string names;
-  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
-    if (driver == info.name) return {};
-    names += (names.empty() ? "" : ", ") + std::string(info.name);
+  for (const std::string& name : RendererNames()) {
+    if (name.empty()) continue;
+    if (driver == name) return {};
+    names += (names.empty() ? "" : ", ") + name;
   }
   return Fail("open window: SDL_RENDER_DRIVER is \"" + driver +
               "\", a renderer SDL does not have; it has " + (names.empty() ? "none" : names));
@@ -65,7 +64,7 @@ Result<std::unique_ptr<Presenter>> PresentChain::firstFrame(PresentWay way, cons
                                                             std::span<const PixelRect> changed) {
   std::string said = std::exchange(said_, "");
   StderrKept kept;
-  const ProtocolErrorsExpected expected;
+  const RefusalsNoted expected;
   auto made = make(way);
   Status shown = made ? (*made)->Show(screen, changed) : Status(Unexpected(made.error()));
   if (shown && expected.Seen()) shown = Fail("the display refused a request");
@@ -94,14 +93,14 @@ Result<std::unique_ptr<Presenter>> PresentChain::make(PresentWay way) {
     case PresentWay::SoftwareRenderer: {
       const bool named = way == PresentWay::Renderer;
       // A GL driver that loads but that the server refuses says so as a protocol error.
-      const ProtocolErrorsExpected expected;
+      const RefusalsNoted expected;
       auto made = MakeRendererPresenter(window_, named ? ways_.renderer : "software",
                                         named && ways_.refuseSoftwareGl);
       if (made && expected.Seen()) return Fail("the display refused GL");
       return made;
     }
     case PresentWay::XPixmap: {
-      auto target = MakeXPixmapTarget(window_);
+      auto target = MakeSystemTarget(window_);
       if (!target) return Unexpected(target.error());
       return std::make_unique<CpuPresenter>(std::move(*target));
     }

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
+#include "lib/window.h"
 #include "tools/screenshot/scripted.h"
 
 namespace {
@@ -20,21 +19,17 @@ constexpr std::int64_t Steps = POMALUNE_PAGE_STEPS;
 }  // namespace
 
 int main() {
-  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
-  auto assets = pomalune::LoadAssets(assetsFS);
+  auto assets = pomalune::LoadBuiltInAssets();
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
   }
   pomalune::tools::PlayScript script(*assets, Seed, PlayTicks);
   std::int64_t done = 0;
-  const engine::GameCallbacks callbacks{
-      .update = [&](const engine::Keyboard&) -> engine::Status {
-        if (done < Steps && script.Step()) ++done;
-        return {};
-      },
-      .draw = [&](engine::Image& screen) { script.game().Draw(screen); },
-      .layout = [&](int w, int h) { return script.game().Layout(w, h); },
+  engine::GameCallbacks callbacks = pomalune::LoopCallbacks(script.game());
+  callbacks.update = [&](const engine::Keyboard&) -> engine::Status {
+    if (done < Steps && script.Step()) ++done;
+    return {};
   };
   engine::WindowSettings window;
   window.title = "Pomalune";

@@ -1,4 +1,4 @@
-#include "engine/desktop/stderr_kept.h"
+#include "engine/desktop/system.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

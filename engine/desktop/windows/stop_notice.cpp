@@ -1,8 +1,9 @@
 // A fatal error's message in a message box as well, on Windows: a program that the player
-// starts from its icon has no console, and its standard error goes nowhere.
+// starts from its icon has no console, and its standard error goes nowhere. Windows has no
+// display connection that could go away under the game.
 #include <windows.h>
 
-#include "engine/loop/run_game.h"
+#include "engine/base/stop.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ void ShowStop(std::string_view title, std::string_view message) {
   widen(message, wideMessage);
   MessageBoxW(nullptr, wideMessage, wideTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+void OnDisplayLost(DisplayLostHandler) {}
 
 // Nothing on Windows lends standard error to a library: it is written as it is.
 int StopLineFd() {

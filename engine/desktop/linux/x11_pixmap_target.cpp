@@ -25,16 +25,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/desktop/presenters.h"
-#include "engine/desktop/x11_errors.h"
+#include "engine/desktop/sdl.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
 namespace {
 
-// Window pixels that a band may have: the changes of a frame of play many times over at the
-// largest window. A larger area goes through the buffer in bands.
-constexpr int BandArea = 1 << 16;
 // The buffer's bytes: a band at 32 bits a pixel, or one at fewer with its rows padded.
 constexpr std::size_t BufferBytes = BandArea * sizeof(std::uint32_t);
 
@@ -189,10 +186,7 @@ class XPixmapTarget final : public PixelTarget {
   }
 
   engine::Status Show(std::span<const PixelRect> areas, bool whole) override {
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
+    ShowAtFirstFrame(window_, shown_);
     if (pixmap_ != 0) {
       if (whole) {
         XCopyArea(display_, pixmap_, window_x_, gc_, 0, 0, static_cast<unsigned>(w_),
@@ -255,7 +249,7 @@ class XPixmapTarget final : public PixelTarget {
       segment_.shmid = id;
       segment_.shmaddr = static_cast<char*>(at);
       segment_.readOnly = True;
-      const ProtocolErrorsExpected expected;  // a server on another machine refuses it
+      const RefusalsNoted expected;  // a server on another machine refuses it
       XShmAttach(display_, &segment_);
       XSync(display_, False);
       shared_ = !expected.Seen();
@@ -269,7 +263,7 @@ class XPixmapTarget final : public PixelTarget {
   void makePixmap() {
     freePixmap();
     if (sharedPixmaps_ && makeSharedPixmap()) return;
-    const ProtocolErrorsExpected expected;
+    const RefusalsNoted expected;
     pixmap_ = XCreatePixmap(display_, window_x_, static_cast<unsigned>(w_),
                             static_cast<unsigned>(h_), static_cast<unsigned>(depth_));
     XSync(display_, False);
@@ -288,7 +282,7 @@ class XPixmapTarget final : public PixelTarget {
     pixmapSegment_ = {};
     pixmapSegment_.shmid = id;
     pixmapSegment_.readOnly = False;  // the server draws into it
-    const ProtocolErrorsExpected expected;
+    const RefusalsNoted expected;
     XShmAttach(display_, &pixmapSegment_);
     pixmap_ =
         XShmCreatePixmap(display_, window_x_, nullptr, &pixmapSegment_, static_cast<unsigned>(w_),
@@ -340,7 +334,7 @@ class XPixmapTarget final : public PixelTarget {
 
 }  // namespace
 
-Result<std::unique_ptr<PixelTarget>> MakeXPixmapTarget(SDL_Window* window) {
+Result<std::unique_ptr<PixelTarget>> MakeSystemTarget(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
