@@ -21,7 +21,8 @@ constexpr std::int64_t MissesToEnd = 3;
 void Game::updatePlay(const engine::Keyboard& keys) {
   using engine::Key;
   if (pressedRepeat(keys, Key::Left, SteerHold, SteerPeriod) && playerLane > 0) --playerLane;
-  if (pressedRepeat(keys, Key::Right, SteerHold, SteerPeriod) && playerLane < LaneCount - 1) ++playerLane;
+  if (pressedRepeat(keys, Key::Right, SteerHold, SteerPeriod) && playerLane < LaneCount - 1)
+    ++playerLane;
 
   ++spawnTimer;
   // One tick shorter for every two points, down to the shortest.
