@@ -53,7 +53,7 @@ function(pomalune_web_site target dir)
   list(JOIN files "," files)
   add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DPAGE=${web}/index.html -DWORKER=${web}/sw.js
-      -DFILES=${files}
+      -DFILES=${files} -DPOMALUNE_VERSION=${PROJECT_VERSION}
       -P ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
     DEPENDS ${target} ${copies} ${web}/index.html ${web}/sw.js
       ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
