@@ -1,7 +1,7 @@
 // Asking a Wayland socket for a round trip before SDL is given it: only a compositor's answer
 // counts, and every other end (nothing there, a listener that hangs up, one that speaks
 // another protocol, one that never answers) is told apart within the deadline.
-#include "engine/desktop/wayland_probe.h"
+#include "engine/desktop/linux/wayland_probe.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/base/notice.h"
+#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/linux/x11_errors.h"
 #include "engine/desktop/presenters.h"
-#include "engine/desktop/stderr_kept.h"
-#include "engine/desktop/x11_errors.h"
 
 namespace engine {
 

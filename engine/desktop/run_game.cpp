@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "engine/desktop/events.h"
+#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/linux/x11_probe.h"
 #include "engine/desktop/present_chain.h"
-#include "engine/desktop/stderr_kept.h"
 #include "engine/desktop/video.h"
 #include "engine/desktop/wait.h"
 #include "engine/desktop/window.h"
-#include "engine/desktop/x11_probe.h"
 #include "engine/loop/frame_step.h"
 #include "engine/loop/pacer.h"
 #include "engine/loop/run_game.h"

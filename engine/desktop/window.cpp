@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/desktop/content_scale.h"
-#include "engine/desktop/x11_errors.h"
+#include "engine/desktop/linux/x11_errors.h"
 
 namespace engine {
 

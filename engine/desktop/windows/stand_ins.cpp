@@ -3,10 +3,10 @@
 // to destroy, no X display to probe and no X pixmap to present into, and no library prints on
 // standard error while a way of presenting is tried. Each stand-in answers as X would where
 // that is missing, so the present chain goes on to its next way.
+#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/linux/x11_errors.h"
+#include "engine/desktop/linux/x11_probe.h"
 #include "engine/desktop/presenters.h"
-#include "engine/desktop/stderr_kept.h"
-#include "engine/desktop/x11_errors.h"
-#include "engine/desktop/x11_probe.h"
 #include "engine/loop/run_game.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/desktop/x11_connect.h"
+#include "engine/desktop/linux/x11_connect.h"
 
 #include <X11/Xlib.h>
 #include <sys/mman.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/base/out_of_memory.h"
-#include "engine/desktop/start_watch.h"
-#include "engine/desktop/stderr_kept.h"
+#include "engine/desktop/linux/start_watch.h"
+#include "engine/desktop/linux/stderr_kept.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/x11_errors.h"
+#include "engine/desktop/linux/x11_errors.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/out_of_memory.h"
-#include "engine/desktop/x11_connect.h"
+#include "engine/desktop/linux/x11_connect.h"
 
 namespace engine {
 

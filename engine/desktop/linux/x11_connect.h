@@ -10,7 +10,7 @@ namespace engine {
 // A connection to the X display that DISPLAY names, made to see whether it answers, and kept
 // until SDL has made its own: an X server whose last client leaves resets itself, and refuses
 // connections meanwhile. A display that does not answer within DisplayAnswerSeconds
-// (engine/desktop/start_watch.h) ends the process through the handler of OnDisplayLost, and
+// (engine/desktop/linux/start_watch.h) ends the process through the handler of OnDisplayLost, and
 // memory running out while connecting through the out-of-memory handler.
 class XDisplayAnswer {
  public:

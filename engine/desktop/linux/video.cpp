@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "engine/base/out_of_memory.h"
-#include "engine/desktop/start_watch.h"
-#include "engine/desktop/stderr_kept.h"
-#include "engine/desktop/wayland_probe.h"
-#include "engine/desktop/x11_connect.h"
+#include "engine/desktop/linux/start_watch.h"
+#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/linux/wayland_probe.h"
+#include "engine/desktop/linux/x11_connect.h"
 
 namespace engine {
 

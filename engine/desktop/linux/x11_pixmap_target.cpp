@@ -25,8 +25,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/desktop/linux/x11_errors.h"
 #include "engine/desktop/presenters.h"
-#include "engine/desktop/x11_errors.h"
 
 namespace engine {
 

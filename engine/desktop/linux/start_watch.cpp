@@ -1,10 +1,10 @@
-#include "engine/desktop/start_watch.h"
+#include "engine/desktop/linux/start_watch.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include "engine/base/error.h"
-#include "engine/desktop/x11_errors.h"
+#include "engine/desktop/linux/x11_errors.h"
 
 namespace engine {
 

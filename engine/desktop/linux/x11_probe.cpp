@@ -1,4 +1,4 @@
-#include "engine/desktop/x11_probe.h"
+#include "engine/desktop/linux/x11_probe.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

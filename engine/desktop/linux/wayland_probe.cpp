@@ -1,7 +1,7 @@
 // The round trip is spoken on the socket directly, in the Wayland wire format: each message a
 // header of two 32-bit words in the machine's byte order (the object, then the message's size
 // in bytes in the high half and its opcode in the low half) and its arguments.
-#include "engine/desktop/wayland_probe.h"
+#include "engine/desktop/linux/wayland_probe.h"
 
 #include <poll.h>
 #include <sys/socket.h>
