@@ -10,9 +10,11 @@
 #include "engine/base/log_line.h"
 #include "engine/base/notice.h"
 #include "engine/base/out_of_memory.h"
+#include "engine/base/stop.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
+#include "lib/window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/loop_stats.h"
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 #include "engine/loop/pacer.h"
 #include "engine/pixels/fit.h"
 

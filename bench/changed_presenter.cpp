@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "bench/loop_stats.h"
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 #include "engine/loop/pacer.h"
 #include "engine/pixels/fit.h"
 #include "lib/config.h"

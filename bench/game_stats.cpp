@@ -10,6 +10,7 @@
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
+#include "lib/window.h"
 
 namespace {
 

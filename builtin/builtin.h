@@ -1,18 +1,14 @@
 // What the program carries inside itself: the asset bundle, the text font and the window's
 // icon, generated at build time by builtin/CMakeLists.txt and in static storage for the life
-// of the process; and the settings of its window.
+// of the process.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "engine/base/bundle.h"
-#include "engine/loop/run_game.h"
 
 namespace pomalune {
-
-// The game's name: its window's title, and the title of what else tells the player something.
-inline constexpr const char* GameTitle = "Pomalune";
 
 // The project's "assets/" directory (or the one POMALUNE_ASSETS_DIR names) as a file tree.
 engine::MemoryFS BuiltInAssets();
@@ -23,9 +19,5 @@ std::span<const std::uint8_t> BuiltInFont();
 // The 64 x 64 picture of the desktop icons in data/icons/, so that the window and the menu
 // show the same artwork.
 std::span<const std::uint8_t> BuiltInIcon();
-
-// The game's window: 450 x 336, titled "Pomalune", resizable, with the built-in icon; a press
-// on the device's drawn START, SELECT or red button, or on its LCD, holds a start key.
-engine::WindowSettings GameWindow();
 
 }  // namespace pomalune

@@ -1,9 +1,10 @@
-// The game's fixed values: the LCD's three colours, its size and place on the screen, and
-// the x of each lane at the near end of the road.
+// The game's fixed values: the LCD's three colours, its size and place on the screen, the
+// window and the device's drawn buttons, and the x of each lane at the near end of the road.
 #pragma once
 
 #include <array>
 
+#include "engine/base/size.h"
 #include "engine/pixels/image.h"
 
 namespace pomalune {
@@ -21,6 +22,19 @@ inline constexpr double LcdDrawY = 203 + (399 - LcdH * LcdScale) * 0.5;
 
 inline constexpr int ScreenW = 1200;  // the logical screen that Layout answers
 inline constexpr int ScreenH = 896;
+
+// The window's first size, in device-independent pixels.
+inline constexpr int WindowW = 450;
+inline constexpr int WindowH = 336;
+
+// The drawn buttons of the device artwork, with their labels and a margin for a finger, and
+// the LCD, on the logical screen: a press on any of them is a start key's.
+inline constexpr engine::PixelRect StartButton{48, 628, 129, 772};
+inline constexpr engine::PixelRect SelectButton{160, 628, 241, 772};
+inline constexpr engine::PixelRect RedButton{980, 641, 1109, 770};
+inline constexpr engine::PixelRect LcdArea{static_cast<int>(LcdDrawX), static_cast<int>(LcdDrawY),
+                                           static_cast<int>(LcdDrawX + LcdW * LcdScale) + 1,
+                                           static_cast<int>(LcdDrawY + LcdH * LcdScale) + 1};
 
 // x of lanes 0 (leftmost) to 4 at the near end of the road, symmetric about the centre 120.
 inline constexpr std::array<float, 5> LaneX{40, 80, 120, 160, 200};

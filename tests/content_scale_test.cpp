@@ -1,5 +1,5 @@
 // The desktop's content scale from its X resources.
-#include "engine/desktop/content_scale.h"
+#include "engine/desktop/linux/x11_content_scale.h"
 
 #include <gtest/gtest.h>
 

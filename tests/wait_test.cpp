@@ -1,6 +1,6 @@
 // The desktop loop's wait for its next frame: it never returns before its deadline, and it
 // sleeps there instead of spinning a core, on Linux and on Windows alike.
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

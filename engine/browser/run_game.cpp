@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/stop.h"
 #include "engine/browser/canvas_target.h"
 #include "engine/browser/page.h"
 #include "engine/input/key_codes.h"

@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "engine/base/notice.h"
-#include "engine/desktop/linux/stderr_kept.h"
-#include "engine/desktop/linux/x11_errors.h"
 #include "engine/desktop/presenters.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -65,7 +64,7 @@ Result<std::unique_ptr<Presenter>> PresentChain::firstFrame(PresentWay way, cons
                                                             std::span<const PixelRect> changed) {
   std::string said = std::exchange(said_, "");
   StderrKept kept;
-  const ProtocolErrorsExpected expected;
+  const RefusalsNoted expected;
   auto made = make(way);
   Status shown = made ? (*made)->Show(screen, changed) : Status(Unexpected(made.error()));
   if (shown && expected.Seen()) shown = Fail("the display refused a request");
@@ -94,14 +93,14 @@ Result<std::unique_ptr<Presenter>> PresentChain::make(PresentWay way) {
     case PresentWay::SoftwareRenderer: {
       const bool named = way == PresentWay::Renderer;
       // A GL driver that loads but that the server refuses says so as a protocol error.
-      const ProtocolErrorsExpected expected;
+      const RefusalsNoted expected;
       auto made = MakeRendererPresenter(window_, named ? ways_.renderer : "software",
                                         named && ways_.refuseSoftwareGl);
       if (made && expected.Seen()) return Fail("the display refused GL");
       return made;
     }
     case PresentWay::XPixmap: {
-      auto target = MakeXPixmapTarget(window_);
+      auto target = MakeSystemTarget(window_);
       if (!target) return Unexpected(target.error());
       return std::make_unique<CpuPresenter>(std::move(*target));
     }

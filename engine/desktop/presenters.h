@@ -23,8 +23,4 @@ Result<std::unique_ptr<Presenter>> MakeRendererPresenter(SDL_Window* window,
 // whose pixels are not 32 bits with a byte a colour fails at its first frame.
 std::unique_ptr<PixelTarget> MakeSurfaceTarget(SDL_Window* window);
 
-// The X server's pixmap, or an error when the window is not an X window or its visual is not
-// one the pixmap can serve.
-Result<std::unique_ptr<PixelTarget>> MakeXPixmapTarget(SDL_Window* window);
-
 }  // namespace engine

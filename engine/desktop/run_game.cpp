@@ -7,11 +7,8 @@
 #include <string_view>
 
 #include "engine/desktop/events.h"
-#include "engine/desktop/linux/stderr_kept.h"
-#include "engine/desktop/linux/x11_probe.h"
 #include "engine/desktop/present_chain.h"
-#include "engine/desktop/video.h"
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 #include "engine/desktop/window.h"
 #include "engine/loop/frame_step.h"
 #include "engine/loop/pacer.h"
@@ -22,15 +19,14 @@ namespace engine {
 namespace {
 
 // The ways to present on this machine, as SDL's variables and the display say.
-Result<PresentWays> chooseWays(bool onX) {
+Result<PresentWays> chooseWays() {
   const std::string renderDriver = EnvOr("SDL_RENDER_DRIVER");
   const std::string acceleration = EnvOr("SDL_FRAMEBUFFER_ACCELERATION");
   if (!renderDriver.empty()) {
     if (Status known = CheckRendererName(renderDriver); !known) return Unexpected(known.error());
   }
-  const bool probe = renderDriver.empty() && acceleration.empty() && onX;
-  return ChoosePresentWays(renderDriver, acceleration,
-                           probe ? ProbeDisplayGl() : DisplayGl::Unknown);
+  const bool probe = renderDriver.empty() && acceleration.empty();
+  return ChoosePresentWays(renderDriver, acceleration, probe ? ProbeGpu() : DisplayGl::Unknown);
 }
 
 }  // namespace
@@ -45,10 +41,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   }
   SdlSession sdl;
   if (Status started = StartVideo(sdl); !started) return started;
-  const bool onX = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-  auto ways = chooseWays(onX);
+  auto ways = chooseWays();
   if (!ways) return Unexpected(ways.error());
-  if (onX && !ways->WindowForGl()) PreferTrueColorVisual();
+  if (!ways->WindowForGl()) PrepareCpuVisual();
   std::string failed, said;
   auto window = [&] {
     // A GL driver that does not load says so on standard error: its words go with the way's.
@@ -63,7 +58,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
              (said.empty() ? "" : ": " + said);
     said.clear();
     ways->order.erase(ways->order.begin());
-    if (onX) PreferTrueColorVisual();
+    PrepareCpuVisual();
     window = OpenWindow(settings, icon ? &*icon : nullptr, false);
   }
   if (!window) return Unexpected(window.error());

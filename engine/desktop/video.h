@@ -1,4 +1,5 @@
-// Starting SDL's video on the desktop's window system, and saying why when there is none.
+// SDL's session on every system, started by StartVideo (engine/desktop/system.h), and the
+// environment's variables that choose drivers and ways.
 #pragma once
 
 #include <string>
@@ -15,10 +16,6 @@ struct SdlSession {
   SdlSession& operator=(const SdlSession&) = delete;
   bool started = false;
 };
-
-// Starts SDL's video on X, or on Wayland where its display is there, unless SDL_VIDEODRIVER
-// chose a driver. With no display to reach, an error that says why for each window system.
-Status StartVideo(SdlSession& sdl);
 
 // The environment variable's value, "" when unset.
 std::string EnvOr(const char* name);

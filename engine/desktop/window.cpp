@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/desktop/content_scale.h"
-#include "engine/desktop/linux/x11_errors.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -47,12 +46,12 @@ Result<SdlOwned<SDL_Window>> OpenWindow(const WindowSettings& s, DecodedPng* ico
   SdlOwned<SDL_Window> window;
   {
     // A GL library that loads but whose driver does not makes the server refuse a context.
-    const ProtocolErrorsExpected expected;
+    const RefusalsNoted expected;
     window.reset(SDL_CreateWindow(s.title.c_str(), x, y, w, h, flags));
     if (window && gl && expected.Seen()) return Fail("create window: GL refused");
   }
   if (!window) return SdlFail("create window");
-  WatchGameWindow(window.get());
+  WatchWindow(window.get());
   if (icon != nullptr) {
     if (Status set = setIcon(window.get(), *icon); !set) return Unexpected(set.error());
   }

@@ -9,7 +9,6 @@
 
 #include "engine/base/size.h"
 #include "engine/input/keyboard.h"
-#include "engine/pixels/raster.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/size.h"
 #include "engine/pixels/image.h"
 
 namespace engine {
@@ -32,14 +33,6 @@ void FillRect(Image& dst, float x, float y, float w, float h, Rgba c);
 void StrokeLine(Image& dst, float x1, float y1, float x2, float y2, float width, Rgba c);
 void StrokeRect(Image& dst, float x, float y, float w, float h, float width, Rgba c);
 void FillCircle(Image& dst, float cx, float cy, float r, Rgba c);
-
-// Columns x0 to x1 - 1 and rows y0 to y1 - 1.
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
 
 inline bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;

@@ -9,6 +9,7 @@
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
+#include "lib/window.h"
 #include "tests/window/session_script.h"
 
 namespace {

@@ -20,7 +20,7 @@ class SignalsEnd {
 };
 
 // While one lives, `seconds` passing ends the process through the handler of OnDisplayLost
-// (engine/loop/run_game.h), with `why`: a wait for a display that does not answer.
+// (engine/base/stop.h), with `why`: a wait for a display that does not answer.
 class Deadline {
  public:
   Deadline(unsigned seconds, std::string why);

@@ -1,4 +1,4 @@
-#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/system.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/loop/run_game.h"
+#include "engine/base/stop.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/video.h"
+#include "engine/desktop/system.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/start_watch.h"
-#include "engine/desktop/linux/stderr_kept.h"
 #include "engine/desktop/linux/wayland_probe.h"
 #include "engine/desktop/linux/x11_connect.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 
 #include <SDL.h>
 

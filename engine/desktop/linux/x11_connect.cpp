@@ -2,13 +2,16 @@
 
 #include <X11/Xlib.h>
 #include <sys/mman.h>
+// Xlib's words for its own types; the engine has a Status of its own.
+#undef Status
+#undef Bool
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/start_watch.h"
-#include "engine/desktop/linux/stderr_kept.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 

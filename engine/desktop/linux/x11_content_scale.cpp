@@ -1,4 +1,6 @@
-#include "engine/desktop/content_scale.h"
+#include "engine/desktop/linux/x11_content_scale.h"
+
+#include "engine/desktop/system.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>

@@ -9,6 +9,7 @@
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/x11_connect.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ namespace {
 
 // Xlib keeps one such handler for the whole process, so the game's has to live here too.
 DisplayLostHandler installed = nullptr;
-int expecting = 0;                 // ProtocolErrorsExpected alive
+int expecting = 0;                 // RefusalsNoted alive
 unsigned long protocolErrors = 0;  // protocol errors noted while expected
 Uint32 gameWindow = 0;             // SDL's id of the window the game shows itself in, if any
 
@@ -116,24 +117,24 @@ void OnDisplayLost(DisplayLostHandler handler) {
   XSetErrorHandler(ProtocolError);
 }
 
-void WatchGameWindow(SDL_Window* window) {
+void WatchWindow(SDL_Window* window) {
   gameWindow = SDL_GetWindowID(window);
 }
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 
-ProtocolErrorsExpected::ProtocolErrorsExpected()
+RefusalsNoted::RefusalsNoted()
     : seenBefore_(protocolErrors),
       previous_(reinterpret_cast<void*>(XSetErrorHandler(ProtocolError))) {
   ++expecting;
 }
 
-ProtocolErrorsExpected::~ProtocolErrorsExpected() {
+RefusalsNoted::~RefusalsNoted() {
   --expecting;
   XSetErrorHandler(reinterpret_cast<ErrorHandler>(previous_));
 }
 
-bool ProtocolErrorsExpected::Seen() const {
+bool RefusalsNoted::Seen() const {
   return protocolErrors != seenBefore_;
 }
 

@@ -25,8 +25,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/desktop/linux/x11_errors.h"
-#include "engine/desktop/presenters.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -255,7 +254,7 @@ class XPixmapTarget final : public PixelTarget {
       segment_.shmid = id;
       segment_.shmaddr = static_cast<char*>(at);
       segment_.readOnly = True;
-      const ProtocolErrorsExpected expected;  // a server on another machine refuses it
+      const RefusalsNoted expected;  // a server on another machine refuses it
       XShmAttach(display_, &segment_);
       XSync(display_, False);
       shared_ = !expected.Seen();
@@ -269,7 +268,7 @@ class XPixmapTarget final : public PixelTarget {
   void makePixmap() {
     freePixmap();
     if (sharedPixmaps_ && makeSharedPixmap()) return;
-    const ProtocolErrorsExpected expected;
+    const RefusalsNoted expected;
     pixmap_ = XCreatePixmap(display_, window_x_, static_cast<unsigned>(w_),
                             static_cast<unsigned>(h_), static_cast<unsigned>(depth_));
     XSync(display_, False);
@@ -288,7 +287,7 @@ class XPixmapTarget final : public PixelTarget {
     pixmapSegment_ = {};
     pixmapSegment_.shmid = id;
     pixmapSegment_.readOnly = False;  // the server draws into it
-    const ProtocolErrorsExpected expected;
+    const RefusalsNoted expected;
     XShmAttach(display_, &pixmapSegment_);
     pixmap_ =
         XShmCreatePixmap(display_, window_x_, nullptr, &pixmapSegment_, static_cast<unsigned>(w_),
@@ -340,7 +339,7 @@ class XPixmapTarget final : public PixelTarget {
 
 }  // namespace
 
-Result<std::unique_ptr<PixelTarget>> MakeXPixmapTarget(SDL_Window* window) {
+Result<std::unique_ptr<PixelTarget>> MakeSystemTarget(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {

@@ -1,12 +1,17 @@
-#include "engine/desktop/linux/x11_probe.h"
-
+// What the X display offers, asked on a connection of its own before the window is made:
+// whether its GL may have a GPU behind it, and a visual whose pixels the CPU can write.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Xlib's words for its own types; the engine has a Status of its own.
+#undef Status
+#undef Bool
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "engine/desktop/system.h"
 
 namespace engine {
 
@@ -22,9 +27,14 @@ bool envSaysSoftware() {
   return gallium != nullptr && IsSoftwareRasterizer(gallium);
 }
 
+bool onX() {
+  return std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+}
+
 }  // namespace
 
-DisplayGl ProbeDisplayGl() {
+DisplayGl ProbeGpu() {
+  if (!onX()) return DisplayGl::Unknown;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return DisplayGl::Unknown;
   const auto has = [display](const char* name) {
@@ -39,7 +49,10 @@ DisplayGl ProbeDisplayGl() {
   return glx && direct && !envSaysSoftware() ? DisplayGl::MaybeHardware : DisplayGl::Software;
 }
 
-void PreferTrueColorVisual() {
+// Where the display's default visual has no colour masks (an 8-bit PseudoColor screen), the
+// window is made with the deepest TrueColor visual it offers, unless the user chose one.
+void PrepareCpuVisual() {
+  if (!onX()) return;
   const char* chosen = std::getenv(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
   if (chosen != nullptr && *chosen != 0) return;
   Display* display = XOpenDisplay(nullptr);

@@ -6,7 +6,7 @@
 // After windows.h, which it needs.
 #include <shellscalingapi.h>
 
-#include "engine/desktop/content_scale.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 

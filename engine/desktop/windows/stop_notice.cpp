@@ -1,12 +1,13 @@
 // A fatal error's message in a message box as well, on Windows: a program that the player
-// starts from its icon has no console, and its standard error goes nowhere.
+// starts from its icon has no console, and its standard error goes nowhere. Windows has no
+// display connection that could go away under the game.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/stop.h"
 #include "engine/desktop/stop_words.h"
-#include "engine/loop/run_game.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ void ShowStop(std::string_view title, std::string_view message) {
   widen({text, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof text - 1) : 0}, wideText);
   MessageBoxW(nullptr, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+void OnDisplayLost(DisplayLostHandler) {}
 
 // Nothing on Windows lends standard error to a library: it is written as it is.
 int StopLineFd() {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/desktop/sdl.h"
-#include "engine/desktop/video.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 

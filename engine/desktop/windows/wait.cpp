@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <windows.h>
 
-#include "engine/desktop/wait.h"
+#include "engine/desktop/system.h"
 
 namespace engine {
 
