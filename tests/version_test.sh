@@ -36,10 +36,12 @@ for want in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $min
   grep -qF "$want" "$work/pomalune.rc" || fail "the version resource lacks: $want"
 done
 
-# The page as cmake/web_build.cmake writes it.
+# The page as cmake/web_build.cmake writes it, with no other file in the site (a build that
+# compresses files is given the page to compress).
 mkdir "$work/site"
 cmake -DSITE="$work/site" -DPAGE="$source/web/index.html" -DWORKER="$source/web/sw.js" -DFILES= \
-  -DPOMALUNE_VERSION="$version" -P "$source/cmake/web_build.cmake"
+  -DCOMPRESS=index.html -DPOMALUNE_VERSION="$version" -P "$source/cmake/web_build.cmake" \
+  </dev/null
 grep -qF "<meta name=\"version\" content=\"$version\">" "$work/site/index.html" ||
   fail "the page does not carry version $version"
 
