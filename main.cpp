@@ -24,22 +24,27 @@ const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
 // Standard error as the program started with it, where every line goes.
 const int stderrFd = engine::StopLineFd();
 
-// One line on standard error, stamped with the local date and time; and the message shown
-// wherever standard error may go unseen.
+// One line on standard error, stamped with the local date and time.
 void logLine(std::string_view message) {
   engine::WriteLogLine(stderrFd, std::time(nullptr), message);
+}
+
+// A stop's line; and the message shown wherever standard error may go unseen, since the game
+// ends. A notice is its line alone: the game goes on.
+void stopLine(std::string_view message) {
+  logLine(message);
   engine::ShowStop(pomalune::GameTitle, message);
 }
 
 // Memory ran out: say what was being made and stop.
 [[noreturn]] void outOfMemory(std::string_view message) {
-  logLine(message);
+  stopLine(message);
   std::_Exit(1);
 }
 
 // The display went away mid-game: say so and stop, as for any other fatal error.
 [[noreturn]] void displayLost(const engine::Error& why) {
-  logLine(why.message);
+  stopLine(why.message);
   std::_Exit(1);
 }
 
@@ -53,7 +58,7 @@ int main() {
     return pomalune::LoadAssets(assetsFS);
   }();
   if (!assets) {
-    logLine(assets.error().message);
+    stopLine(assets.error().message);
     return 1;
   }
   const engine::Making making("the game");
@@ -63,7 +68,7 @@ int main() {
   pomalune::Game game = pomalune::NewGame(*assets);
   engine::OnDisplayLost(displayLost);
   if (auto ran = engine::RunGame(pomalune::LoopCallbacks(game), window); !ran) {
-    logLine(ran.error().message);
+    stopLine(ran.error().message);
     return 1;
   }
   return 0;

@@ -61,7 +61,7 @@ function(pomalune_web_site target dir)
   list(JOIN compress "," compress)
   add_custom_command(OUTPUT ${dir}/index.html ${dir}/sw.js ${compressed}
     COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DPAGE=${web}/index.html -DWORKER=${web}/sw.js
-      -DFILES=${files} -DCOMPRESS=${compress}
+      -DFILES=${files} -DCOMPRESS=${compress} -DPOMALUNE_VERSION=${PROJECT_VERSION}
       -P ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
     DEPENDS ${target} ${copies} ${web}/index.html ${web}/sw.js
       ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake

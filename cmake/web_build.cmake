@@ -2,11 +2,12 @@
 # hashes of FILES (in SITE, separated by commas) and of the page and service worker as written
 # (PAGE, WORKER); then writes SITE/index.html and SITE/sw.js with that name in them, and in
 # sw.js the list of the site's files with the SHA-256 of each, the page's as "./". The same
-# files give the same name, and a changed byte anywhere gives another. Last, each file of
+# files give the same name, and a changed byte anywhere gives another. The page carries the
+# game's version, POMALUNE_VERSION, which is part of the name too. Last, each file of
 # COMPRESS gets a gzip copy beside it, FILE.gz, for a server to send to the browsers that
 # accept it.
-#   cmake -DSITE=dir -DPAGE=index.html -DWORKER=sw.js -DFILES=a,b -DCOMPRESS=a,index.html
-#     -P web_build.cmake
+#   cmake -DSITE=dir -DPAGE=index.html -DWORKER=sw.js -DFILES=a,b -DCOMPRESS=a,index.html \
+#     -DPOMALUNE_VERSION=1.2.3 -P web_build.cmake
 string(REPLACE "," ";" files "${FILES}")
 set(hashes "")
 set(listed "")
@@ -19,6 +20,7 @@ foreach(file ${PAGE} ${WORKER})
   file(SHA256 ${file} hash)
   string(APPEND hashes "${hash}\n")
 endforeach()
+string(APPEND hashes "${POMALUNE_VERSION}\n")
 string(SHA256 POMALUNE_BUILD "${hashes}")
 string(SUBSTRING ${POMALUNE_BUILD} 0 16 POMALUNE_BUILD)
 configure_file(${PAGE} ${SITE}/index.html @ONLY)

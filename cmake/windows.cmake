@@ -1,7 +1,7 @@
 # The game as a Windows program: a GUI one, so that no console opens beside its window, with
 # its icon, manifest and version information as resources; and the zip that players download,
 # build/windows/pomalune-VERSION-windows-x86_64.zip, with the program, the licences and a short
-# README.txt. The same tree gives the same bytes.
+# README.txt in its folder pomalune-VERSION/. The same tree gives the same bytes.
 enable_language(RC)
 set(windows_dir ${PROJECT_BINARY_DIR}/windows)
 set(POMALUNE_ICON_FILE ${PROJECT_SOURCE_DIR}/data/icons/pomalune.ico)
@@ -18,13 +18,16 @@ target_link_options(pomalune PRIVATE -s -Wl,--no-insert-timestamp)
 find_program(POMALUNE_PYTHON python3 REQUIRED)
 set(zip ${PROJECT_BINARY_DIR}/pomalune-${PROJECT_VERSION}-windows-x86_64.zip)
 set(stage ${windows_dir}/zip)
+# Everything in one folder named after the release, so that unpacking the zip where it lies
+# makes that folder and scatters nothing; the texts named .txt, which Windows opens.
+set(top pomalune-${PROJECT_VERSION})
 configure_file(data/windows/README.txt.in ${stage}/README.txt @ONLY)
 add_custom_command(OUTPUT ${zip}
   COMMAND ${POMALUNE_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/zip.py ${zip}
-    pomalune.exe=$<TARGET_FILE:pomalune>
-    README.txt=text:${stage}/README.txt
-    LICENSE=text:${PROJECT_SOURCE_DIR}/LICENSE
-    FONT-LICENSE=text:${PROJECT_SOURCE_DIR}/FONT-LICENSE
+    ${top}/pomalune.exe=$<TARGET_FILE:pomalune>
+    ${top}/README.txt=text:${stage}/README.txt
+    ${top}/LICENSE.txt=text:${PROJECT_SOURCE_DIR}/LICENSE
+    ${top}/FONT-LICENSE.txt=text:${PROJECT_SOURCE_DIR}/FONT-LICENSE
   DEPENDS pomalune ${stage}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
     ${PROJECT_SOURCE_DIR}/FONT-LICENSE ${PROJECT_SOURCE_DIR}/cmake/zip.py
   COMMENT "Packing ${zip}"

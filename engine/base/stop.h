@@ -23,8 +23,9 @@ void OnDisplayLost(DisplayLostHandler handler);
 
 // Shows a fatal error's `message` where the player may not see standard error, after its log
 // line has gone there: a Windows program started from its icon has no console, so there the
-// message also goes into a message box titled `title`. Elsewhere standard error is seen or
-// kept, and this does nothing. It takes no memory from the heap, so it can still tell that
+// message also goes into a message box titled `title`, below what went wrong and what to try
+// in a player's words (desktop/stop_words.h). Elsewhere standard error is seen or kept, and
+// this does nothing. It takes no memory from the heap, so it can still tell that
 // memory ran out.
 void ShowStop(std::string_view title, std::string_view message);
 

@@ -268,6 +268,13 @@ POMALUNE_WINDOWS_PACKAGES=(cmake ninja-build pkg-config fonts-liberation2 python
   "${POMALUNE_WINDOWS_BUILD_PACKAGES[@]}")
 POMALUNE_WINDOWS_TEST_PACKAGES=(wine wine64)
 
+# What a release needs (scripts/release): what the package, the Windows zip and the site each
+# need, git for the source tarball and xz to pack it.
+POMALUNE_RELEASE_PACKAGES=(
+  "${POMALUNE_RUN_PACKAGES[@]}" "${POMALUNE_PACKAGE_PACKAGES[@]}" "${POMALUNE_WINDOWS_PACKAGES[@]}"
+  "${POMALUNE_WEB_PACKAGES[@]}" git xz-utils
+)
+
 # Sets and exports SOURCE_DATE_EPOCH, the time that a reproducible build dates its files by,
 # unless it is set: the last commit's, or in a copy of the source without its history the
 # newest release's date in NEWS, as Debian dates a package by its changelog.

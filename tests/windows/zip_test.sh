@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# The zip that players download holds pomalune.exe, README.txt, LICENSE and FONT-LICENSE and
-# nothing else, and its program is a GUI one that needs only Windows' own DLLs, carries no
-# link time, and has its manifest and version information; its texts have Windows' line ends.
-# Usage: zip_test.sh ZIP OBJDUMP
+# The zip that players download holds one folder, pomalune-VERSION/, with pomalune.exe,
+# README.txt, LICENSE.txt and FONT-LICENSE.txt and nothing else; its program is a GUI one that
+# needs only Windows' own DLLs, carries no link time, and has its manifest and its version
+# information, with this version and the project's name; its texts have Windows' line ends.
+# Usage: zip_test.sh ZIP OBJDUMP VERSION
 set -euo pipefail
-zip=$1 objdump=$2
+zip=$1 objdump=$2 version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
+top=pomalune-$version
 names=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }' | tr '\n' ' ')
-[ "$names" = "pomalune.exe README.txt LICENSE FONT-LICENSE " ] || fail "the zip holds: $names"
+want="$top/pomalune.exe $top/README.txt $top/LICENSE.txt $top/FONT-LICENSE.txt "
+[ "$names" = "$want" ] || fail "the zip holds: $names"
 python3 -m zipfile -e "$zip" "$work"
-exe=$work/pomalune.exe
+exe=$work/$top/pomalune.exe
 
 headers=$("$objdump" -p "$exe")
 grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a GUI program"
@@ -24,16 +27,26 @@ dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$headers")
 foreign=$(grep -Ei '^(lib.*|sdl.*|.*mingw.*|.*freetype.*|zlib.*)\.dll$' <<<"$dlls" || true)
 [ -z "$foreign" ] || fail "needs DLLs that Windows does not have: $(tr '\n' ' ' <<<"$foreign")"
 grep -q 'PerMonitorV2' "$exe" || fail "no DPI awareness in the manifest"
-# The version information's strings are UTF-16.
-grep -qaP 'P\x00r\x00o\x00d\x00u\x00c\x00t\x00N\x00a\x00m\x00e\x00' "$exe" || fail "no version information"
+# The version information's strings are UTF-16, each name followed by its value, both ended
+# by a NUL and padded to four bytes.
+utf16() { sed 's/./&\\x00/g' <<<"$1"; }
+for pair in "CompanyName=The Pomalune developers" "ProductName=Pomalune" \
+  "FileVersion=$version" "ProductVersion=$version"; do
+  name=${pair%%=*} value=${pair#*=}
+  grep -qaP "$(utf16 "$name")(\\x00\\x00)+$(utf16 "$value")\\x00\\x00" "$exe" ||
+    fail "the version information lacks $name \"$value\""
+done
 
-for text in README.txt LICENSE FONT-LICENSE; do
-  [ "$(grep -c $'\r$' "$work/$text")" -eq "$(wc -l <"$work/$text")" ] ||
+for text in README.txt LICENSE.txt FONT-LICENSE.txt; do
+  [ "$(grep -c $'\r$' "$work/$top/$text")" -eq "$(wc -l <"$work/$top/$text")" ] ||
     fail "$text has lines without Windows' line ends"
 done
-grep -q 'F11' "$work/README.txt" || fail "README.txt does not tell the keys"
+for words in F11 "Windows 10 or Windows 11" "not signed" "Pomalune $version for Windows"; do
+  grep -qF "$words" "$work/$top/README.txt" || fail "README.txt does not say: $words"
+done
 for licence in LICENSE FONT-LICENSE; do
-  cmp -s <(tr -d '\r' <"$work/$licence") "$(dirname "$0")/../../$licence" || fail "$licence differs"
+  cmp -s <(tr -d '\r' <"$work/$top/$licence.txt") "$(dirname "$0")/../../$licence" ||
+    fail "$licence.txt differs"
 done
 
 [ "$failures" -eq 0 ]

@@ -3,7 +3,11 @@
 // display connection that could go away under the game.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/base/stop.h"
+#include "engine/desktop/stop_words.h"
 
 namespace engine {
 
@@ -32,10 +36,16 @@ void ShowStop(std::string_view title, std::string_view message) {
   if (standardErrorSeen()) return;
   // In static storage, not on the heap: this may be telling that memory ran out.
   static wchar_t wideTitle[64];
-  static wchar_t wideMessage[2048];
+  static char text[2048];
+  static wchar_t wideText[2048];
   widen(title, wideTitle);
-  widen(message, wideMessage);
-  MessageBoxW(nullptr, wideMessage, wideTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  // The player's words first; the line itself below them, for whoever helps.
+  const std::string_view words = StopWords(message);
+  const int n =
+      std::snprintf(text, sizeof text, "%.*s\n\nWhat failed: %.*s", static_cast<int>(words.size()),
+                    words.data(), static_cast<int>(message.size()), message.data());
+  widen({text, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof text - 1) : 0}, wideText);
+  MessageBoxW(nullptr, wideText, wideTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void OnDisplayLost(DisplayLostHandler) {}
