@@ -75,10 +75,19 @@ test_in_release_root() {
       *_proxy | *_PROXY | NODE_EXTRA_CA_CERTS | CMAKE_BUILD_PARALLEL_LEVEL | CI) envs+=("$v=${!v}") ;;
     esac
   done
-  local status=0
+  # In the background, so that a signal to this script ends the session at once: unshare
+  # ignores the polite ones while it waits, and dying it takes the session's first process,
+  # and so the whole namespace, with it.
   unshare --mount --pid --fork --kill-child --propagation private \
     bash -c "$(declare -f release_root_session)"'; release_root_session "$@"' _ \
-    "$root" "$cache" "$suite" "$name" "${envs[@]}" || status=$?
+    "$root" "$cache" "$suite" "$name" "${envs[@]}" &
+  local session=$! status=0
+  trap 'kill -KILL '"$session"' 2>/dev/null' INT TERM
+  wait "$session" || status=$?
+  trap - INT TERM
+  if [ "$status" -gt 128 ]; then
+    echo "the $suite root's session was ended by signal $((status - 128))" >&2
+  fi
 
   # The logs and what the next run can reuse, whatever the outcome.
   cp -a "$src/build/logs/." "$logs/" 2>/dev/null || true
@@ -96,6 +105,9 @@ release_root_session() {
   local root=$1 cache=$2 suite=$3 name=$4
   shift 4
   set -e
+  # The first process of a namespace gets no signal it does not handle.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
   mounted() {
     local what=$1
     shift
