@@ -317,7 +317,7 @@ TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
     EXPECT_EQ(p.game.Stdout(), "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
-    EXPECT_EQ(message, "display lost: the window was destroyed by another program");
+    EXPECT_EQ(message, "display lost: another program destroyed the window");
   }
 }
 
