@@ -6,10 +6,12 @@
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 # Link options of every program that runs in a page: it grows its memory as it needs, and it
-# reads no files, so it carries no file system.
+# reads no files, so it carries no file system. The page knows the script it loaded for the
+# game by the loader's Module.run, which newer emscriptens (3.1.69, Debian 13's) export only
+# when asked.
 set(POMALUNE_PAGE_LINK_OPTIONS
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
-  -sINITIAL_MEMORY=33554432)
+  -sINITIAL_MEMORY=33554432 -sEXPORTED_RUNTIME_METHODS=run)
 
 # The web app's icons, made once from the desktop's largest icon (web/make_icons.js).
 find_program(POMALUNE_NODE NAMES nodejs node REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -165,7 +165,7 @@ int StopLineFd() {
 
 Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   // The page outlives every frame; it is never freed.
-  thePage = new Page{.game = game};
+  thePage = new Page{.game = game, .regions = settings.pressRegions};
   emscripten_set_window_title(settings.title.c_str());
   PageStart();
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -174,7 +174,6 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   emscripten_set_keyup_callback(window, input, EM_TRUE, onKey);
   emscripten_set_blur_callback(window, input, EM_TRUE, onBlur);
   emscripten_set_visibilitychange_callback(input, EM_TRUE, onVisibility);
-  thePage->regions = settings.pressRegions;
   thePage->loop.input.regions = thePage->regions;
   emscripten_set_mousedown_callback(Canvas, input, EM_TRUE, onMouse);
   emscripten_set_mouseup_callback(window, input, EM_TRUE, onMouse);

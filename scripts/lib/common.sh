@@ -36,7 +36,13 @@ POMALUNE_TEST_PACKAGES=(
 # dpkg-source and the unpackers, make for zlib's own build; then each kind's compiler.
 POMALUNE_SOURCE_LIBS_PACKAGES=(dpkg-dev bzip2 xz-utils make "${POMALUNE_BUILD_TOOLS[@]}")
 POMALUNE_SOURCE_LIBS_WASM_PACKAGES=(emscripten nodejs)
-POMALUNE_SOURCE_LIBS_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
+# The fuzzers' clang is the release's own: Debian 12 has clang 16, Debian 13 clang 19.
+case "$(. /etc/os-release && echo "${VERSION_ID:-}")" in
+  12) POMALUNE_CLANG_VERSION=16 ;;
+  *) POMALUNE_CLANG_VERSION=19 ;;
+esac
+POMALUNE_SOURCE_LIBS_FUZZ_PACKAGES=(clang-$POMALUNE_CLANG_VERSION
+  libclang-rt-$POMALUNE_CLANG_VERSION-dev)
 
 # What the browser build needs (scripts/web): Debian's emscripten and tl::expected, the font,
 # GoogleTest's sources for the WebAssembly tests (configured with the rest), python3 to serve

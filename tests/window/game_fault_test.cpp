@@ -120,7 +120,7 @@ TEST(GameFaults, LosingTheDisplayInPlayLogsOneStampedLine) {
 // tried those lines are kept: dropped when the way works, and when a way that SDL's variables
 // chose fails they go into the one stamped line that says another way shows the window.
 TEST(GameFaults, WhatAGlDriverPrintsGoesIntoTheLineOfTheWayThatFailed) {
-  const std::string noDriver = "LIBGL_DRIVERS_PATH=/nonexistent";
+  const std::string noDriver = NoGlDriver;
   struct Case {
     const char* name;
     std::vector<std::string> env;
@@ -161,7 +161,7 @@ TEST(GameFaults, WhatAGlDriverPrintsGoesIntoTheLineOfTheWayThatFailed) {
     std::string message;
     ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
     EXPECT_TRUE(message.starts_with(c.chose)) << message;
-    EXPECT_NE(message.find("libGL error: failed to load driver"), std::string::npos) << message;
+    EXPECT_NE(message.find(NoGlDriverSays), std::string::npos) << message;
     EXPECT_TRUE(message.ends_with("); the X server's pixmap shows the window instead")) << message;
   }
 }

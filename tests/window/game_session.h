@@ -20,6 +20,14 @@
 
 namespace xtest {
 
+// What makes Mesa's GL driver fail in the game's process alone: a software rasteriser that
+// does not exist, which Mesa 22 (Debian 12) and Mesa 25 (Debian 13) alike refuse while
+// loading. The driver's search path would not do: Mesa 25 has its drivers in one library
+// and looks in no path for them.
+inline const std::string NoGlDriver = "GALLIUM_DRIVER=nonexistent";
+// What Mesa prints then, on both, whatever it adds around it.
+inline const std::string NoGlDriverSays = "glx: failed to create drisw screen";
+
 // The game's own drawing, made here without a window.
 struct Headless {
   engine::MemoryFS fs = pomalune::BuiltInAssets();

@@ -28,9 +28,8 @@ struct Probe : xtest::WindowSession {
         }) {}
 
   static std::vector<std::string> command(const std::string& seconds) {
-    std::vector<std::string> args = {POMALUNE_PROBE};
-    if (!seconds.empty()) args.push_back(seconds);
-    return args;
+    if (seconds.empty()) return {POMALUNE_PROBE};
+    return {POMALUNE_PROBE, seconds};
   }
 
   // Resizes the window and waits for frames of that size to show and settle.

@@ -258,7 +258,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.name);
     std::vector<std::string> env = path.env;
-    env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
+    env.push_back(NoGlDriver);
     Pomalune p(env, {POMALUNE_BINARY}, 20, path.server);
     ASSERT_NE(p.Window(), "") << p.game.Stderr();
     const Image capture = p.CaptureScreen();
@@ -288,7 +288,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
 // The engine falls back by itself, without the game's handler of display errors: the probe.
 TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
   WindowSession p("Probe", {POMALUNE_PROBE},
-                  {"SDL_RENDER_DRIVER=opengl", "LIBGL_DRIVERS_PATH=/nonexistent"});
+                  {"SDL_RENDER_DRIVER=opengl", NoGlDriver});
   ASSERT_NE(p.Window(), "") << p.game.Stderr();
   Image want = engine::NewImage(probe::ScreenW, probe::ScreenH);
   probe::Paint(want, 2);
@@ -316,7 +316,7 @@ TEST(Present, AWindowDestroyedByAnotherClientEndsTheGameWithOneStampedLine) {
     EXPECT_EQ(p.game.Stdout(), "");
     std::string message;
     ASSERT_TRUE(OneStampedLine(p.game.Stderr(), &message));
-    EXPECT_EQ(message, "display lost: the window was destroyed by another program");
+    EXPECT_EQ(message, "display lost: another program destroyed the window");
   }
 }
 

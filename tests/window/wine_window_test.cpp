@@ -42,10 +42,14 @@ class WineWindow : public ::testing::Test {
   }
 };
 
-// The Windows game under wine.
+// The Windows game under wine, on a desktop with a window manager: wine 10 (Debian 13) takes
+// a new size for its window only from a window manager, as Windows takes it only from the
+// user, where wine 8 took it from any program that resized the window.
 struct WindowsGame : Pomalune {
   explicit WindowsGame(std::vector<std::string> env = {}, bool fromTheDesktop = false)
-      : Pomalune(std::move(env), underWine(fromTheDesktop), WineSeconds) {}
+      : Pomalune(std::move(env), underWine(fromTheDesktop), WineSeconds),
+        wm({"/usr/bin/openbox"}, {x.EnvDisplay()}) {}
+  xtest::Child wm;
 };
 
 TEST_F(WineWindow, TheTitleScreenIsTheNativeGamesOutsideTheLcd) {

@@ -97,7 +97,7 @@ int ProtocolError(Display* display, XErrorEvent* e) {
   const ::Window mine = xWindowOf(gameWindow);
   if ((e->error_code == BadWindow || e->error_code == BadDrawable) && mine != 0 &&
       e->resourceid == mine) {
-    endWith("display lost: the window was destroyed by another program");
+    endWith("display lost: another program destroyed the window");
   }
   char text[256] = "";
   XGetErrorText(display, e->error_code, text, sizeof text);

@@ -124,7 +124,7 @@ class XPixmapTarget final : public PixelTarget {
     image_.blue_mask = v->blue_mask;
     image_.width = image_.height = 1;
     image_.bytes_per_line = pitch(1);
-    if (XInitImage(&image_) == 0) return Fail("an image Xlib does not take");
+    if (XInitImage(&image_) == 0) return Fail("Xlib does not take an image of this layout");
     // Shared memory needs the server on this machine, and its own byte order.
     if (XShmQueryExtension(display_) && ImageByteOrder(display_) == image_.byte_order) share();
     if (!shared_) local_.resize(BufferBytes);
