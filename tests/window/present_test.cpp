@@ -287,8 +287,7 @@ TEST(Present, AGlDriverThatDoesNotLoadLeavesTheGameOnSoftwareWithItsPicture) {
 
 // The engine falls back by itself, without the game's handler of display errors: the probe.
 TEST(Present, AGlDriverThatDoesNotLoadLeavesAnyProgramOfTheEngineOnSoftware) {
-  WindowSession p("Probe", {POMALUNE_PROBE},
-                  {"SDL_RENDER_DRIVER=opengl", NoGlDriver});
+  WindowSession p("Probe", {POMALUNE_PROBE}, {"SDL_RENDER_DRIVER=opengl", NoGlDriver});
   ASSERT_NE(p.Window(), "") << p.game.Stderr();
   Image want = engine::NewImage(probe::ScreenW, probe::ScreenH);
   probe::Paint(want, 2);
