@@ -33,7 +33,7 @@ inline engine::Rgba Shown(const engine::Image& screen, const engine::Fit& f, int
   const double su = u * m - 0.5, sv = v * m - 0.5;
   const int i = static_cast<int>(std::floor(su)), j = static_cast<int>(std::floor(sv));
   const double fu = su - i, fv = sv - j;
-  const auto mix = [&](std::uint8_t engine::Rgba::*c) {
+  const auto mix = [&](auto c) {
     const double top = at(i, j).*c * (1 - fu) + at(i + 1, j).*c * fu;
     const double bottom = at(i, j + 1).*c * (1 - fu) + at(i + 1, j + 1).*c * fu;
     return static_cast<std::uint8_t>(std::lround(top * (1 - fv) + bottom * fv));

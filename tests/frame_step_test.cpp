@@ -67,12 +67,10 @@ TEST(StepFrame, AnUpdatesErrorEndsTheFrameBeforeItIsDrawn) {
 
 TEST(StepFrame, ALayoutOfNothingStillGivesAScreenOfOnePixel) {
   engine::Loop loop(Second);
+  const auto nothing = [](int, int) { return engine::Size{0, -5}; };
   engine::GameCallbacks game{.update = [](const engine::Keyboard&) { return engine::Status{}; },
                              .draw = [](engine::Image&) {},
-                             .layout =
-                                 [](int, int) {
-                                   return engine::Size{0, -5};
-                                 }};
+                             .layout = nothing};
   auto frame = engine::StepFrame(loop, game, 0, {0, 0});
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->screen->w, 1);

@@ -27,7 +27,7 @@ bool same(Rgba p, Rgba q) {
 
 // (p * wp + q * wq + 1/2) / One in each colour, for weights that make One together.
 Rgba mix2(Rgba p, std::uint32_t wp, Rgba q, std::uint32_t wq) {
-  const auto mix = [&](std::uint8_t Rgba::*c) {
+  const auto mix = [&](auto c) {
     return static_cast<std::uint8_t>(((p.*c) * wp + (q.*c) * wq + One / 2) / One);
   };
   return Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255};
@@ -141,7 +141,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
         out[i] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy), layout);
         continue;
       }
-      const auto mix = [&](std::uint8_t Rgba::*c) {
+      const auto mix = [&](auto c) {
         const std::uint32_t upper = (p00.*c) * wa + (p01.*c) * wb;
         const std::uint32_t lower = (p10.*c) * wa + (p11.*c) * wb;
         return static_cast<std::uint8_t>((upper * wt + lower * wy + One * One / 2) / (One * One));

@@ -23,21 +23,22 @@ double RoundTo64th(double px) {
 }  // namespace
 
 std::string FreeTypeMessage(FT_Error code) {
+  // FreeType's error list, included as a table of codes and messages. The macros leave
+  // clang-format no statement to lay out, and its versions disagree on them, so it keeps off.
+  // clang-format off
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {e, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST \
-  { 0, nullptr }          \
-  }                       \
-  ;
+#define FT_ERROR_END_LIST {0, nullptr}};
   static const struct {
     int code;
     const char* message;
   } messages[] =
 #include FT_ERRORS_H
-      for (const auto& m : messages) {
+  for (const auto& m : messages) {
     if (m.message != nullptr && m.code == code) return m.message;
   }
+  // clang-format on
   return "FreeType error " + std::to_string(code);
 }
 

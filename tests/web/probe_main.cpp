@@ -37,10 +37,7 @@ int main() {
         return {};
       },
       .draw = [&](engine::Image& screen) { pictures.Show(screen, lane, held); },
-      .layout =
-          [](int, int) {
-            return engine::Size{probe::ScreenW, probe::ScreenH};
-          },
+      .layout = probe::Layout,
   };
   engine::WindowSettings settings;
   settings.title = "Probe";

@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
             ++frames;
             pictures.Show(screen, lane, held);
           },
-      .layout =
-          [](int, int) {
-            return engine::Size{probe::ScreenW, probe::ScreenH};
-          },
+      .layout = probe::Layout,
   };
   engine::WindowSettings settings;
   settings.width = 450;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/size.h"
 #include "engine/pixels/image.h"
 
 namespace probe {
@@ -14,6 +15,11 @@ namespace probe {
 inline constexpr int ScreenW = 1200;
 inline constexpr int ScreenH = 896;
 inline constexpr int Lanes = 5;
+
+// The probe's layout: its screen whatever the window.
+inline engine::Size Layout(int, int) {
+  return {ScreenW, ScreenH};
+}
 
 // The lane block's rectangle on the logical screen.
 inline constexpr int LaneY = 700, LaneH = 100, LaneW = 150;

@@ -25,7 +25,7 @@ void deadlinePassed(int) {
 }  // namespace
 
 SignalsEnd::SignalsEnd() {
-  struct sigaction end {};
+  struct sigaction end = {};
   end.sa_handler = endQuietly;
   sigemptyset(&end.sa_mask);
   sigaction(SIGINT, &end, &before[0]);
@@ -39,7 +39,7 @@ SignalsEnd::~SignalsEnd() {
 
 Deadline::Deadline(unsigned seconds, std::string why) {
   late = Error{std::move(why), nullptr};
-  struct sigaction passed {};
+  struct sigaction passed = {};
   passed.sa_handler = deadlinePassed;
   sigemptyset(&passed.sa_mask);
   sigaction(SIGALRM, &passed, &alarmBefore);

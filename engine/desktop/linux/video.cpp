@@ -34,7 +34,7 @@ std::string waylandUnanswered() {
     }
     path = dir + "/" + name;
   }
-  struct stat st {};
+  struct stat st = {};
   if (stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
     return "cannot connect to Wayland display \"" + path + "\"";
   }
