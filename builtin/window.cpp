@@ -13,6 +13,8 @@ constexpr engine::PixelRect RedButton{980, 641, 1109, 770};
 constexpr engine::PixelRect Lcd{static_cast<int>(LcdDrawX), static_cast<int>(LcdDrawY),
                                 static_cast<int>(LcdDrawX + LcdW * LcdScale) + 1,
                                 static_cast<int>(LcdDrawY + LcdH * LcdScale) + 1};
+// The LCD in its red frame, with a margin of the casing round the frame's shadow.
+constexpr engine::PixelRect LcdFrame{279, 198, 921, 608};
 
 }  // namespace
 
@@ -27,6 +29,7 @@ engine::WindowSettings GameWindow() {
   for (const engine::PixelRect& r : {StartButton, SelectButton, RedButton, Lcd}) {
     window.pressRegions.push_back({r, engine::Key::Space});
   }
+  window.closeUp = LcdFrame;
   return window;
 }
 

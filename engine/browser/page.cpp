@@ -63,12 +63,28 @@ EM_JS(void, pagePut, (const void* data, int x, int y, int w, int h), {
 });
 
 // What the page's own scripts may watch: the ticks and frames so far, the most ticks that one
-// frame ran, and the moment of the first frame as the performance mark "first-frame".
+// frame ran, and the moment of the first frame as the performance mark "first-frame", when
+// Module.onFirstFrame is called too.
 EM_JS(void, pageCount, (int ticks, int frames), {
   Module.ticks = (Module.ticks || 0) + ticks;
   Module.frames = (Module.frames || 0) + frames;
   Module.mostTicks = Math.max(Module.mostTicks || 0, ticks);
-  if (Module.frames == frames && frames > 0 && performance.mark) performance.mark("first-frame");
+  if (Module.frames == frames && frames > 0) {
+    if (performance.mark) performance.mark("first-frame");
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+// The page gives the rectangle as [x0, y0, x1, y1] of the logical screen, or nothing.
+EM_JS(void, pageShown, (int* r), {
+  var s = Module.shown;
+  for (var i = 0; i < 4; i++) HEAP32[(r >> 2) + i] = s ? s[i] | 0 : 0;
+});
+
+EM_JS(void, pageStopped, (const char* why, int length), {
+  var text = UTF8ToString(why, length);
+  if (Module.onStop) Module.onStop(text);
+  else console.error(text);
 });
 // clang-format on
 
@@ -96,6 +112,16 @@ void PagePut(const void* data, int x, int y, int w, int h) {
 
 void PageCount(int ticks, int frames) {
   pageCount(ticks, frames);
+}
+
+PixelRect PageShown() {
+  int r[4];
+  pageShown(r);
+  return {r[0], r[1], r[2], r[3]};
+}
+
+void PageStopped(std::string_view why) {
+  pageStopped(why.data(), static_cast<int>(why.size()));
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ test("the shipped page", async (t) => {
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
     assert.deepStrictEqual(files, [
       "controls.js", "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
-      "manifest.webmanifest", "pomalune.js", "pomalune.wasm", "sw.js",
+      "manifest.webmanifest", "page.css", "page.js", "pomalune.js", "pomalune.wasm", "poster.png",
+      "sw.js",
     ]);
     assert.ok(bytes <= 1500000, `${bytes} bytes`);
     const page = await browser.newPage();
@@ -59,10 +60,12 @@ test("the shipped page", async (t) => {
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
     const page = await h.openGame(browser, url);
     const facts = await page.evaluate(() => {
+      // The heading is for a screen reader, and is not seen.
       const shown = [...document.body.querySelectorAll("*")].filter(
-          (e) => e.tagName !== "SCRIPT" && e.getClientRects().length > 0);
+          (e) => e.tagName !== "SCRIPT" && !e.closest(".unseen") && e.getClientRects().length > 0);
       return {
         title: document.title,
+        heading: document.querySelector("main h1").textContent,
         background: getComputedStyle(document.body).backgroundColor,
         shown: shown.map((e) => e.id),
         focus: document.activeElement.id,
@@ -71,7 +74,8 @@ test("the shipped page", async (t) => {
     });
     await page.close();
     assert.deepStrictEqual(facts, {
-      title: "Pomalune", background: "rgb(0, 0, 0)", shown: ["screen"], focus: "screen",
+      title: "Pomalune", heading: "Pomalune", background: "rgb(0, 0, 0)", shown: ["screen"],
+      focus: "screen",
       scrolls: false,
     });
   });
@@ -146,7 +150,27 @@ test("the shipped page", async (t) => {
       {
         name: "no WebAssembly",
         prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
-        says: /needs a browser with WebAssembly/,
+        says: /needs a browser that runs WebAssembly\. Open this page in a current version/,
+      },
+      {
+        // As a policy or a setting that turns WebAssembly off: every compilation refused.
+        name: "WebAssembly refused",
+        prepare: (page) => page.evaluateOnNewDocument(() => {
+          const refuse = () => Promise.reject(new WebAssembly.CompileError("refused to compile"));
+          WebAssembly.instantiate = refuse;
+          WebAssembly.instantiateStreaming = refuse;
+        }),
+        says: /^Pomalune cannot run here: this browser refuses to run WebAssembly.*Allow WebAssembly for this site, or open the page in another browser\.$/,
+      },
+      {
+        // A server's policy that allows the page's scripts but no WebAssembly.
+        name: "WebAssembly refused by the server's policy",
+        prepare: (page) => failFile(page, "/", async (r) => {
+          const body = fs.readFileSync(path.join(h.env("POMALUNE_SITE"), "index.html"));
+          r.respond({ status: 200, contentType: "text/html", body,
+                      headers: { "Content-Security-Policy": "script-src 'self'" } });
+        }),
+        says: /^Pomalune cannot run here: this browser refuses to run WebAssembly/,
       },
       {
         name: "the WebAssembly file missing",
@@ -171,7 +195,11 @@ test("the shipped page", async (t) => {
         says: /failed to load: the download was damaged\. Reload the page/,
       },
     ];
-    for (const c of cases) assert.match(await message(c.prepare), c.says, c.name);
+    for (const c of cases) {
+      const said = await message(c.prepare);
+      assert.match(said, c.says, c.name);
+      if (c.name.startsWith("WebAssembly refused")) assert.doesNotMatch(said, /download|connection/i, c.name);
+    }
   });
 
   await t.test("says so when its script is damaged", async () => {
@@ -197,13 +225,20 @@ test("the shipped page", async (t) => {
     }
   });
 
-  await t.test("when the game stops, says why without the log line's date stamp", async () => {
+  await t.test("when the game stops, says why once, and its log line goes to the console", async () => {
     const page = await h.openGame(browser, url);
-    // The line that the game writes as it stops, as its standard error hands it to the page.
-    await page.evaluate(() => Module.printErr("2026/12/25 07:00:00 out of memory making the game"));
+    const logged = [];
+    page.on("console", (m) => logged.push(m.text()));
+    // As the game stops: its stamped line on standard error, then the reason for the page.
+    await page.evaluate(() => {
+      Module.printErr("2026/12/25 07:00:00 out of memory making the game");
+      Module.onStop("out of memory making the game");
+      Module.onStop("a later reason");
+    });
     const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
     await page.close();
     assert.strictEqual(text,
                        "Pomalune stopped: out of memory making the game. Reload the page to play again.");
+    assert.ok(logged.includes("2026/12/25 07:00:00 out of memory making the game"), logged.join("; "));
   });
 });
