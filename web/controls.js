@@ -199,6 +199,7 @@
     const picture = known ? { x: canvasBox.x + (canvasBox.w - sw * s) / 2, y: canvasBox.y + (canvasBox.h - sh * s) / 2,
                               w: sw * s, h: sh * s } : canvasBox;
     poster.classList.toggle("cut", isCloseUp);
+    poster.classList.add("placed");
     if (isCloseUp) {
       place(posterImage, { x: picture.x - canvasBox.x - source.x0 * s, y: picture.y - canvasBox.y - source.y0 * s,
                            w: screenW * s, h: screenH * s });
