@@ -57,6 +57,22 @@ test("the shipped page", async (t) => {
     assert.deepStrictEqual([...asked].sort(), ["", ...files.filter((f) => f !== "index.html")]);
   });
 
+  await t.test("has a maskable icon whose artwork fills the circle that every mask keeps", async () => {
+    const icon = h.decodePng(fs.readFileSync(path.join(h.env("POMALUNE_SITE"), "icon-maskable.png")));
+    // The artwork is whatever differs from the tile's corner; the circle is 40 % of the size.
+    const tile = icon.at(0, 0);
+    let far = 0;
+    for (let y = 0; y < icon.h; y++) {
+      for (let x = 0; x < icon.w; x++) {
+        const p = icon.at(x, y);
+        if (p.some((v, c) => Math.abs(v - tile[c]) > 8)) {
+          far = Math.max(far, Math.hypot(x + 0.5 - icon.w / 2, y + 0.5 - icon.h / 2));
+        }
+      }
+    }
+    assert.ok(far <= 0.4 * icon.w && far >= 0.36 * icon.w, `the artwork reaches ${far} of ${icon.w}`);
+  });
+
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
     const page = await h.openGame(browser, url);
     const facts = await page.evaluate(() => {
@@ -200,6 +216,23 @@ test("the shipped page", async (t) => {
       assert.match(said, c.says, c.name);
       if (c.name.startsWith("WebAssembly refused")) assert.doesNotMatch(said, /download|connection/i, c.name);
     }
+  });
+
+  await t.test("without JavaScript, says so where it is seen, in the LCD's colours", async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.setJavaScriptEnabled(false);
+    await page.goto(url, { waitUntil: "load" });
+    const seen = await page.$eval("#noscript", (p) => {
+      const r = p.getBoundingClientRect();
+      const s = getComputedStyle(p);
+      return { text: p.innerText, color: s.color, background: s.backgroundColor,
+               inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth };
+    });
+    await page.close();
+    assert.match(seen.text, /needs JavaScript.*turn JavaScript on/s);
+    assert.deepStrictEqual([seen.inside, seen.color, seen.background],
+                           [true, "rgb(26, 28, 44)", "rgb(191, 194, 163)"]);
   });
 
   await t.test("says so when its script is damaged", async () => {
