@@ -83,7 +83,11 @@
     onStop: stopped,
     // The picture of the device shown until now gives way to the game.
     onFirstFrame: () => document.getElementById("poster")?.remove(),
-    onRuntimeInitialized: () => { game.running = true; },
+    // The moment is a performance mark, "runtime-ready", for measuring the first frame.
+    onRuntimeInitialized: () => {
+      game.running = true;
+      performance.mark("runtime-ready");
+    },
     // Any other failure before the game runs is its download failing.
     onAbort: (what) => {
       console.warn(what);

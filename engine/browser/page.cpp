@@ -6,8 +6,10 @@
 // The canvas is Module.canvas, else the page's first canvas; its size in device pixels is
 // watched as the layout gives it, so that one canvas pixel is one pixel of the display. The
 // device-pixel box is exact where the CSS box times the ratio is fractional; it is taken where
-// the two agree (an emulated ratio may leave it at the CSS size).
+// the two agree (an emulated ratio may leave it at the CSS size). The loop's start is the
+// performance mark "loop-start".
 EM_JS(void, pageStart, (), {
+  if (performance.mark) performance.mark("loop-start");
   var canvas = Module["canvas"] || document.querySelector("canvas");
   Module["canvas"] = canvas;
   Module.screenContext = canvas.getContext("2d", {alpha : false});

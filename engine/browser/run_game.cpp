@@ -187,7 +187,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   emscripten_set_touchstart_callback(Canvas, input, EM_TRUE, onTouch);
   emscripten_set_touchend_callback(Canvas, input, EM_TRUE, onTouch);
   emscripten_set_touchcancel_callback(Canvas, input, EM_TRUE, onTouch);
-  // Every animation frame, from now until the page closes: this call does not return.
+  // The first frame at once, then every animation frame, from now until the page closes: this
+  // call does not return.
+  frame(thePage);
   emscripten_set_main_loop_arg(frame, thePage, 0, EM_TRUE);
   return {};
 }
