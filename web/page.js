@@ -1,7 +1,7 @@
 // @ts-check
-// The page's start: the touch controls and then the game loaded under the build's name, and
-// whatever keeps the game from running, or stops it, said in one line that tells the player
-// what to do.
+// The page's start: the game loaded under the build's name once the page has shown its
+// picture, and whatever keeps the game from running, or stops it, said in one line that tells
+// the player what to do.
 "use strict";
 
 /**
@@ -109,11 +109,27 @@
   if (typeof WebAssembly !== "object") {
     showMessage(noWebAssembly);
   } else {
-    // The touch controls, then the game, in that order; the game runs without them.
-    const controls = document.createElement("script");
-    controls.src = `controls.js?${build}`;
-    controls.async = false;
-    document.body.appendChild(controls);
+    // The game once the page has painted its picture of the device, so that a slow connection
+    // shows that at once rather than after the game's download. The browser tells of the
+    // paint where it can (the largest contentful paint is the picture); elsewhere two
+    // animation frames pass. A hidden page paints nothing, and a picture that has not shown
+    // within a second waits no longer.
+    const picture = document.querySelector("#poster img");
+    const painted = new Promise((resolve) => {
+      if (!picture || document.hidden) return resolve(undefined);
+      setTimeout(resolve, 1000);
+      if (PerformanceObserver.supportedEntryTypes?.includes("largest-contentful-paint")) {
+        new PerformanceObserver((list) => {
+          if (list.getEntries().some((e) => /** @type {any} */ (e).element === picture)) resolve(undefined);
+        }).observe({ type: "largest-contentful-paint", buffered: true });
+      } else {
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(undefined)));
+      }
+    });
+    painted.then(loadGame);
+  }
+
+  function loadGame() {
     const script = document.createElement("script");
     script.src = `pomalune.js?${build}`;
     script.async = false;

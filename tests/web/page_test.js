@@ -13,8 +13,11 @@ const h = require("./harness");
 const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
 const { laneShown, waitForLane } = h;
 
-// Answers the page's requests for the file whose name ends with `ending` with `fail`.
+// Answers the page's requests for the file whose name ends with `ending` with `fail`. The
+// service worker is bypassed: it may take the page over before the game is fetched, and its
+// own requests would not be answered here.
 async function failFile(page, ending, fail) {
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   page.on("request", (r) => (new URL(r.url()).pathname.endsWith(ending) ? fail(r) : r.continue()));
 }
