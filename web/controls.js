@@ -208,14 +208,19 @@
     }
     closeUpButton.classList.toggle("on", isCloseUp);
     closeUpButton.setAttribute("aria-label", isCloseUp ? "Whole device" : "Close-up");
-    placeCorners(vw, vh, picture, rects, offered);
+    // The part of the picture that a corner button may never cover: the LCD in its frame in a
+    // close-up, else the whole device.
+    const keep = isCloseUp && closeUp ?
+      { x: picture.x + (closeUp.x0 - source.x0) * s, y: picture.y + (closeUp.y0 - source.y0) * s,
+        w: (closeUp.x1 - closeUp.x0) * s, h: (closeUp.y1 - closeUp.y0) * s } : picture;
+    placeCorners(vw, vh, picture, keep, rects, offered);
   }
 
   // The fullscreen and close-up buttons go to the first corners where they cover neither the
-  // picture nor another button, else between Start and Right; where none is free they stay
-  // hidden.
-  /** @param {number} vw @param {number} vh @param {Box} picture @param {Box[]} rects @param {boolean} closeUpOffered */
-  function placeCorners(vw, vh, picture, rects, closeUpOffered) {
+  // picture nor another button, else between Start and Right; failing those, to a corner
+  // where they cover only the casing round `keep`; where none is free they stay hidden.
+  /** @param {number} vw @param {number} vh @param {Box} picture @param {Box} keep @param {Box[]} rects @param {boolean} closeUpOffered */
+  function placeCorners(vw, vh, picture, keep, rects, closeUpOffered) {
     // An app installed to show fullscreen needs no button; a page that the button took there
     // needs it to come back.
     const alreadyFull = matchMedia("(display-mode: fullscreen)").matches && !document.fullscreenElement;
@@ -228,22 +233,23 @@
       spots.push({ x: Math.round((rects[2].x + rects[2].w + rects[1].x - cornerSize) / 2),
                    y: rects[2].y + Math.round((rects[2].h - cornerSize) / 2) });
     }
-    const taken = [picture, ...rects];
-    for (const [button, wanted] of /** @type {[HTMLElement, boolean][]} */ ([[full, fullOffered], [closeUpButton, closeUpOffered]])) {
-      /** @type {Box | null} */
-      let spot = null;
-      for (const at of wanted ? spots : []) {
+    /** @type {Box[]} */
+    const placed = [];
+    /** @param {Box[]} avoid */
+    const free = (avoid) => {
+      for (const at of spots) {
         const r = { x: at.x, y: at.y, w: cornerSize, h: cornerSize };
         const room = { x: r.x - 4, y: r.y - 4, w: r.w + 8, h: r.h + 8 };
-        if (!taken.some((b) => overlaps(room, b))) {
-          spot = r;
-          break;
-        }
+        if (!avoid.some((b) => overlaps(room, b))) return r;
       }
+      return null;
+    };
+    for (const [button, wanted] of /** @type {[HTMLElement, boolean][]} */ ([[full, fullOffered], [closeUpButton, closeUpOffered]])) {
+      const spot = wanted ? free([picture, ...rects, ...placed]) || free([keep, ...rects, ...placed]) : null;
       button.hidden = !spot;
       if (spot) {
         place(button, spot);
-        taken.push(spot);
+        placed.push(spot);
       }
     }
     const on = Boolean(document.fullscreenElement);

@@ -62,9 +62,17 @@ test("a phone's close-up is the native rescale of its rectangle, device pixel fo
       const fit = await h.screenFit(page);
       assert.ok(fit.shown, "a close-up");
       const { got, want } = await h.canvasAndNative(page, "title", fit);
-      // The canvas's picture, without the bars that the corner buttons may sit in.
+      // The canvas's picture, without the bars and the corner buttons over its casing, in the
+      // canvas's device pixels.
       const [x0, y0, x1, y1] = fit.shown.map((v, i) => v * fit.scale + (i % 2 ? fit.y - fit.canvas.y : fit.x - fit.canvas.x));
-      const d = h.differences(got, want, (x, y) => x >= x0 && x < x1 - 1 && y >= y0 && y < y1 - 1);
+      const corners = await page.$$eval(".corner", (bs) => bs.filter((b) => !b.hidden)
+          .map((b) => b.getBoundingClientRect().toJSON()));
+      const r = fit.ratio;
+      const covered = (x, y) => corners.some((b) =>
+        x + fit.canvas.x >= b.x * r - 1 && x + fit.canvas.x < (b.x + b.width) * r + 1 &&
+        y + fit.canvas.y >= b.y * r - 1 && y + fit.canvas.y < (b.y + b.height) * r + 1);
+      const d = h.differences(got, want, (x, y) => x >= x0 && x < x1 - 1 && y >= y0 && y < y1 - 1 &&
+                                                    !covered(x, y));
       await page.close();
       assert.strictEqual(d.count, 0, d.first.join("; "));
     });
