@@ -3,10 +3,15 @@
 // each, touch) and at a tablet's (1024 x 768 at 2): the game's ticks and frames a second in
 // play, the animation frames the page was given a second, and the share of the time its main
 // thread was busy, next to a floor page measured in turn with it: a canvas of the same size
-// in device pixels that puts one 40 x 40 block with putImageData every frame.
+// in device pixels that puts one 40 x 40 block with putImageData every frame. Then the first
+// frame of a first visit upright, throttled from the start and with nothing cached, against
+// the floor page's first block, and where its time goes: the page's files fetched, the
+// WebAssembly compiled and the runtime up, the game's start (its pictures decoded), and the
+// first frame (its whole rescale).
 //   NODE_PATH=build/browser-packages/node_modules node bench/web_phone.js [SITE] [SECONDS] [ROUNDS]
 // SITE is build/web/site unless given; each page is measured for SECONDS (10) in each of
-// ROUNDS (3) rounds; the figures are the medians of the rounds.
+// ROUNDS (3) rounds, and the first frame over 2 x ROUNDS first visits; the figures are the
+// medians.
 "use strict";
 
 const fs = require("fs");
@@ -41,6 +46,7 @@ canvas { position: absolute; }</style></head>
   for (var i = 0; i < block.data.length; i += 4) block.data.set([191, 194, 163, 255], i);
   var Module = { ticks: 0, frames: 0 };
   (function frame() {
+    if (n === 0) performance.mark("first-frame");
     n++;
     g.putImageData(block, (n * 7) % (c.width - 40), (n * 3) % (c.height - 40));
     Module.frames++;
@@ -106,6 +112,30 @@ async function measure(browser, url, v, play) {
   };
 }
 
+// A first visit at the view `v` in a fresh browser context, throttled before the page is
+// asked for: the performance marks and the WebAssembly's arrival, in ms from the navigation.
+async function firstVisit(browser, url, v) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: v.dpr,
+                           isMobile: v.touch, hasTouch: v.touch });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => performance.getEntriesByName("first-frame").length > 0,
+                             { timeout: 120000 });
+  const t = await page.evaluate(() => {
+    const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+    const wasm = performance.getEntriesByType("resource").find((e) => /\.wasm/.test(e.name));
+    return { wasm: wasm ? wasm.responseEnd : NaN, runtime: mark("runtime-ready"),
+             loop: mark("loop-start"), first: mark("first-frame") };
+  });
+  await context.close();
+  return t;
+}
+
 (async () => {
   const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-floor-"));
   fs.writeFileSync(path.join(floorDir, "index.html"), floorPage);
@@ -132,6 +162,34 @@ async function measure(browser, url, v, play) {
                   `${m((r) => r.f.frames).toFixed(2)} | ${pct(m((r) => r.f.busy))} | ` +
                   `${m((r) => r.ratio).toFixed(2)} |`);
     }
+    // The first frame, upright, the floor's canvas of the same box.
+    const v = views[0];
+    const box = await (async () => {
+      const page = await browser.newPage();
+      await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: v.dpr,
+                               isMobile: true, hasTouch: true });
+      await page.goto(game.url, { waitUntil: "load" });
+      await page.waitForFunction(() => window.Module && Module.frames >= 2, { timeout: 60000 });
+      const r = await page.evaluate(() => Module.canvas.getBoundingClientRect().toJSON());
+      await page.close();
+      return r;
+    })();
+    const visits = [];
+    for (let r = 0; r < 2 * rounds; r++) {
+      const g = await firstVisit(browser, game.url, v);
+      const f = await firstVisit(browser, `${floor.url}?x=${box.x}&y=${box.y}&w=${box.width}&h=${box.height}`, v);
+      visits.push({ g, floor: f.first, ratio: g.first / f.first });
+    }
+    const m = (pick) => median(visits.map(pick)).toFixed(0);
+    console.log();
+    console.log(`First frame of a first visit, ${v.name}, CPU throttled ${throttle} x, nothing cached; ` +
+                `medians of ${visits.length}, ms from the navigation`);
+    console.log("| WebAssembly fetched | runtime up | loop started | first frame | floor's first frame | game / floor |");
+    console.log("|---|---|---|---|---|---|");
+    console.log(`| ${m((x) => x.g.wasm)} | ${m((x) => x.g.runtime)} | ${m((x) => x.g.loop)} | ` +
+                `${m((x) => x.g.first)} | ${m((x) => x.floor)} | ${median(visits.map((x) => x.ratio)).toFixed(2)} |`);
+    console.log(`each first frame: ${visits.map((x) => x.g.first.toFixed(0)).join(", ")}; ` +
+                `the floor's: ${visits.map((x) => x.floor.toFixed(0)).join(", ")}`);
   } finally {
     await browser.close();
     await game.close();

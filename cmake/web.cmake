@@ -27,6 +27,22 @@ add_custom_command(OUTPUT ${web_icons}
   VERBATIM)
 add_custom_target(pomalune_web_icons DEPENDS ${web_icons})
 
+# The game's own values for the page's style and scripts (tools/page_css), put before
+# web/page.css; the device's title picture, which the page shows until the first frame.
+add_executable(pomalune_page_css ${PROJECT_SOURCE_DIR}/tools/page_css/main.cpp)
+target_link_libraries(pomalune_page_css PRIVATE pomalune_game pomalune_warnings)
+target_link_options(pomalune_page_css PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(POMALUNE_PAGE_CSS ${PROJECT_BINARY_DIR}/page.css)
+add_custom_command(OUTPUT ${POMALUNE_PAGE_CSS}
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pomalune_page_css>
+    > ${POMALUNE_PAGE_CSS}.values
+  COMMAND ${CMAKE_COMMAND} -E cat ${POMALUNE_PAGE_CSS}.values ${PROJECT_SOURCE_DIR}/web/page.css
+    > ${POMALUNE_PAGE_CSS}
+  DEPENDS pomalune_page_css ${PROJECT_SOURCE_DIR}/web/page.css
+  VERBATIM)
+add_custom_target(pomalune_page_style DEPENDS ${POMALUNE_PAGE_CSS})
+set(POMALUNE_POSTER ${PROJECT_SOURCE_DIR}/docs/title.png)
+
 # Makes `target` the script of a site in `dir`: DIR/index.html loads DIR/pomalune.js, which
 # loads DIR/pomalune.wasm, and DIR/controls.js, the touch controls; the tab shows DIR/icon.png,
 # the desktop's icon; DIR/sw.js keeps every file of the site in a cache named after the build,
@@ -42,19 +58,25 @@ function(pomalune_web_site target dir)
     VERBATIM)
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(icon ${PROJECT_SOURCE_DIR}/data/icons/hicolor/64x64/apps/pomalune.png)
-  set(copies ${dir}/controls.js ${dir}/manifest.webmanifest ${dir}/icon.png)
+  set(copies ${dir}/controls.js ${dir}/page.js ${dir}/page.css ${dir}/poster.png
+    ${dir}/manifest.webmanifest ${dir}/icon.png)
   foreach(name ${POMALUNE_WEB_ICONS})
     list(APPEND copies ${dir}/${name})
   endforeach()
   add_custom_command(OUTPUT ${copies}
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/controls.js ${dir}/controls.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.js ${dir}/page.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${POMALUNE_PAGE_CSS} ${dir}/page.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${POMALUNE_POSTER} ${dir}/poster.png
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${dir}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${dir}/icon.png
     COMMAND ${CMAKE_COMMAND} -E copy ${web_icons} ${dir}
-    DEPENDS ${web}/controls.js ${web}/manifest.webmanifest ${icon} ${web_icons}
+    DEPENDS ${web}/controls.js ${web}/page.js ${POMALUNE_PAGE_CSS} ${POMALUNE_POSTER}
+      ${web}/manifest.webmanifest ${icon} ${web_icons}
     VERBATIM)
   # The site's files besides the page and the service worker: the one list of them.
-  set(files pomalune.js pomalune.wasm controls.js manifest.webmanifest icon.png ${POMALUNE_WEB_ICONS})
+  set(files pomalune.js pomalune.wasm controls.js page.js page.css poster.png manifest.webmanifest
+    icon.png ${POMALUNE_WEB_ICONS})
   # Those that compress, all but the pictures, get a gzip copy.
   set(compress index.html sw.js ${files})
   list(FILTER compress EXCLUDE REGEX "\\.png$")
@@ -69,7 +91,7 @@ function(pomalune_web_site target dir)
       ${PROJECT_SOURCE_DIR}/cmake/web_build.cmake
     VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${dir}/sw.js)
-  add_dependencies(${target}_page pomalune_web_icons)
+  add_dependencies(${target}_page pomalune_web_icons pomalune_page_style)
 endfunction()
 
 set(POMALUNE_SITE_DIR ${PROJECT_BINARY_DIR}/site)

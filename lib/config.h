@@ -36,6 +36,9 @@ inline constexpr engine::PixelRect RedButton{980, 641, 1109, 770};
 inline constexpr engine::PixelRect LcdArea{static_cast<int>(LcdDrawX), static_cast<int>(LcdDrawY),
                                            static_cast<int>(LcdDrawX + LcdW * LcdScale) + 1,
                                            static_cast<int>(LcdDrawY + LcdH * LcdScale) + 1};
+// The LCD in its red frame, with a margin of the casing round the frame's shadow: what the
+// page's close-up shows on a small screen.
+inline constexpr engine::PixelRect LcdFrame{279, 198, 921, 608};
 
 // The road in perspective on the LCD: its far end 40 pixels wide about the centre column, its
 // near end spanning the LCD's lower edge.

@@ -15,6 +15,7 @@ engine::WindowSettings GameWindow() {
   for (const engine::PixelRect& r : {StartButton, SelectButton, RedButton, LcdArea}) {
     window.pressRegions.push_back({r, engine::Key::Space});
   }
+  window.closeUp = LcdFrame;
   return window;
 }
 

@@ -28,7 +28,8 @@ struct PointerCase {
   const char* name;
   double x, y;  // where the pointer goes down
   engine::Size window;
-  bool holds;  // whether that is on the region
+  bool holds;                                           // whether that is on the region
+  engine::PixelRect shown{0, 0, logical.w, logical.h};  // what the window shows of the screen
 };
 
 void PrintTo(const PointerCase& c, std::ostream* os) {
@@ -40,7 +41,7 @@ class PointerDown : public ::testing::TestWithParam<PointerCase> {};
 TEST_P(PointerDown, HoldsTheRegionsKeyThroughTheFitOfTheWindow) {
   const PointerCase& c = GetParam();
   Input in = withRegion();
-  in.PointerDown(7, c.x, c.y, c.window, logical);
+  in.PointerDown(7, c.x, c.y, c.window, c.shown);
   in.keys.BeginTick();
   EXPECT_EQ(in.keys.JustPressed(Key::Space), c.holds);
   in.PointerUp(7);
@@ -61,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1920, 1080},
                                   true},
                       PointerCase{"inTheBar", 100, 700 * 1080.0 / 896, {1920, 1080}, false},
-                      PointerCase{"anEmptyWindow", 0, 0, {0, 0}, false}),
+                      PointerCase{"anEmptyWindow", 0, 0, {0, 0}, false},
+                      // A close-up of 400 x 200 from (0, 600) at twice its size: (88, 700) is
+                      // at (176, 200); the same place in the whole screen's fit is not.
+                      PointerCase{
+                          "onTheButtonInACloseUp", 176, 200, {800, 400}, true, {0, 600, 400, 800}},
+                      PointerCase{"thereWithoutTheCloseUp", 176, 200, {800, 400}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, EachHolderLetsGoOnlyOfWhatItHolds) {

@@ -196,6 +196,47 @@ TEST(RescaleReach, OnePixelReachesItsFootprint) {
   EXPECT_TRUE(empty.Reach({10, 20, 11, 21}).Empty());
 }
 
+// A close-up fits a rectangle of the screen as if it were the whole screen: the same picture
+// as that rectangle cut out and rescaled whole, at every filter, kept through changes of which
+// only those inside it reach the window.
+TEST(RescaleSource, ARectangleIsRescaledAsTheWholeScreenItCutsOut) {
+  const Image screen = Pattern(150, 112, 5);
+  const PixelRect source{31, 17, 119, 81};
+  Image cut = engine::NewImage(source.x1 - source.x0, source.y1 - source.y0);
+  for (int y = 0; y < cut.h; ++y) {
+    for (int x = 0; x < cut.w; ++x) cut.At(x, y) = screen.At(source.x0 + x, source.y0 + y);
+  }
+  struct Window {
+    const char* name;
+    int ww, wh;
+    Filter filter;
+  };
+  for (const Window c :
+       {Window{"belowOne", 60, 50, Filter::Linear}, Window{"double", 176, 140, Filter::Nearest},
+        Window{"sharpWithBars", 300, 150, Filter::Sharp}}) {
+    SCOPED_TRACE(c.name);
+    engine::Rescaler part, whole;
+    ASSERT_TRUE(part.Fit(screen.w, screen.h, c.ww, c.wh, source));
+    whole.Fit(cut.w, cut.h, c.ww, c.wh);
+    EXPECT_EQ(part.Fitted().filter, c.filter);
+    Kept got(c.ww, c.wh), want(c.ww, c.wh);
+    part.DrawWhole(screen, got.View());
+    whole.DrawWhole(cut, want.View());
+    EXPECT_EQ(got.pixels.pixels, want.pixels.pixels);
+    EXPECT_FALSE(part.Fit(screen.w, screen.h, c.ww, c.wh, source)) << "the same close-up";
+    EXPECT_TRUE(part.Reach({0, 0, source.x0, screen.h}).Empty()) << "a change left of it";
+    EXPECT_TRUE(part.Reach({0, source.y1, screen.w, screen.h}).Empty()) << "one below it";
+    EXPECT_EQ(part.Reach({source.x0 + 5, source.y0 + 7, source.x0 + 6, source.y0 + 8}),
+              whole.Reach({5, 7, 6, 8}));
+  }
+  // The whole screen again is a new fit; an empty rectangle, or one wholly outside, is the
+  // whole screen.
+  engine::Rescaler r;
+  r.Fit(screen.w, screen.h, 60, 50, source);
+  EXPECT_TRUE(r.Fit(screen.w, screen.h, 60, 50));
+  EXPECT_FALSE(r.Fit(screen.w, screen.h, 60, 50, {200, 200, 300, 300}));
+}
+
 // The channels go where the layout puts them: an X window's visual takes blue in its low byte.
 TEST(RescaleLayout, PacksEachChannelWhereTheLayoutSays) {
   Image screen = engine::NewImage(4, 3);

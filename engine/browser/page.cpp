@@ -9,7 +9,9 @@
 // ResizeObserver's device-pixel box says so exactly where the layout is finer than the box
 // says, and is taken where it agrees with the edges to a pixel (an emulated ratio may leave it
 // at the CSS size). Where the observer has no such box (WebKit throws), the edges alone say it.
+// The loop's start is the performance mark "loop-start".
 EM_JS(void, pageStart, (), {
+  if (performance.mark) performance.mark("loop-start");
   var canvas = Module["canvas"] || document.querySelector("canvas");
   Module["canvas"] = canvas;
   Module.screenContext = canvas.getContext("2d", {alpha : false});
@@ -60,12 +62,28 @@ EM_JS(void, pagePut, (const void* data, int x, int y, int w, int h), {
 });
 
 // What the page's own scripts may watch: the ticks and frames so far, the most ticks that one
-// frame ran, and the moment of the first frame as the performance mark "first-frame".
+// frame ran, and the moment of the first frame as the performance mark "first-frame", when
+// Module.onFirstFrame is called too.
 EM_JS(void, pageCount, (int ticks, int frames), {
   Module.ticks = (Module.ticks || 0) + ticks;
   Module.frames = (Module.frames || 0) + frames;
   Module.mostTicks = Math.max(Module.mostTicks || 0, ticks);
-  if (Module.frames == frames && frames > 0 && performance.mark) performance.mark("first-frame");
+  if (Module.frames == frames && frames > 0) {
+    if (performance.mark) performance.mark("first-frame");
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+// The page gives the rectangle as [x0, y0, x1, y1] of the logical screen, or nothing.
+EM_JS(void, pageShown, (int* r), {
+  var s = Module.shown;
+  for (var i = 0; i < 4; i++) HEAP32[(r >> 2) + i] = s ? s[i] | 0 : 0;
+});
+
+EM_JS(void, pageStopped, (const char* why, int length), {
+  var text = UTF8ToString(why, length);
+  if (Module.onStop) Module.onStop(text);
+  else console.error(text);
 });
 // clang-format on
 
@@ -93,6 +111,16 @@ void PagePut(const void* data, int x, int y, int w, int h) {
 
 void PageCount(int ticks, int frames) {
   pageCount(ticks, frames);
+}
+
+PixelRect PageShown() {
+  int r[4];
+  pageShown(r);
+  return {r[0], r[1], r[2], r[3]};
+}
+
+void PageStopped(std::string_view why) {
+  pageStopped(why.data(), static_cast<int>(why.size()));
 }
 
 }  // namespace engine

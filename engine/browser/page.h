@@ -3,7 +3,10 @@
 // engine/browser/page.cpp.
 #pragma once
 
+#include <string_view>
+
 #include "engine/base/size.h"
+#include "engine/pixels/raster.h"
 
 namespace engine {
 
@@ -20,5 +23,10 @@ void PageResize(int w, int h);
 void PagePut(const void* data, int x, int y, int w, int h);
 // Counts `ticks` ticks and `frames` frames for the page's scripts.
 void PageCount(int ticks, int frames);
+// The rectangle of the logical screen that the page shows now (Module.shown); empty for all
+// of it.
+PixelRect PageShown();
+// Hands the page why the game stopped, for it to show (Module.onStop).
+void PageStopped(std::string_view why);
 
 }  // namespace engine

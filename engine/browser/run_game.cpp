@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -42,10 +41,10 @@ std::uint64_t nowMicroseconds() {
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
 }
 
-// Ends the loop: nothing else runs, and the page shows the reason (standard error).
+// Ends the loop: nothing else runs, and the page shows the reason.
 void stop(const Error& why) {
   emscripten_cancel_main_loop();
-  std::fprintf(stderr, "%s\n", why.message.c_str());
+  PageStopped(why.message);
 }
 
 // The gamepads of the standard mapping, as the browser has them now, read once a frame.
@@ -80,6 +79,7 @@ void frame(void* arg) {
   PageSizes(device, css);
   auto f = StepFrame(p.loop, p.game, nowMicroseconds(), css);
   if (!f) return stop(f.error());
+  p.out.ShowOnly(PageShown());
   if (device.w > 0 && device.h > 0) {
     if (Status s = p.out.Show(*f->screen, f->changed); !s) return stop(s.error());
   }
@@ -99,10 +99,13 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* input) {
   return k.claimed && !e->ctrlKey && !e->altKey && !e->metaKey ? EM_TRUE : EM_FALSE;
 }
 
-// The logical screen's size and the canvas's, in the page's pixels, for hit-testing a pointer.
-Size logicalSize() {
+// What the canvas shows of the logical screen, and the canvas's size in the page's pixels,
+// for hit-testing a pointer.
+PixelRect shownArea() {
+  const PixelRect shown = PageShown();
+  if (!shown.Empty()) return shown;
   const Image& screen = thePage->loop.screen.Screen();
-  return {screen.w, screen.h};
+  return {0, 0, screen.w, screen.h};
 }
 
 Size canvasSize() {
@@ -115,7 +118,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* input) {
   if (e->button != 0) return EM_FALSE;
   Input& in = *static_cast<Input*>(input);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    in.PointerDown(MousePointer, e->targetX, e->targetY, canvasSize(), logicalSize());
+    in.PointerDown(MousePointer, e->targetX, e->targetY, canvasSize(), shownArea());
   } else {
     in.PointerUp(MousePointer);
   }
@@ -131,7 +134,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* input) {
     if (!t.isChanged) continue;
     const int id = TouchPointer(t.identifier);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      in.PointerDown(id, t.targetX, t.targetY, canvasSize(), logicalSize());
+      in.PointerDown(id, t.targetX, t.targetY, canvasSize(), shownArea());
     } else {
       in.PointerUp(id);
     }
@@ -154,9 +157,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* input)
 // There is no display connection in a page to lose.
 void OnDisplayLost(DisplayLostHandler) {}
 
-// A page's standard error is the browser's console, and the page itself says when the game
-// has stopped.
-void ShowStop(std::string_view, std::string_view) {}
+// A page's standard error is the browser's console, which a player does not see: the page
+// shows the reason itself.
+void ShowStop(std::string_view, std::string_view message) {
+  PageStopped(message);
+}
 
 // Nothing in a page lends standard error to anyone.
 int StopLineFd() {
@@ -180,7 +185,9 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   emscripten_set_touchstart_callback(Canvas, input, EM_TRUE, onTouch);
   emscripten_set_touchend_callback(Canvas, input, EM_TRUE, onTouch);
   emscripten_set_touchcancel_callback(Canvas, input, EM_TRUE, onTouch);
-  // Every animation frame, from now until the page closes: this call does not return.
+  // The first frame at once, then every animation frame, from now until the page closes: this
+  // call does not return.
+  frame(thePage);
   emscripten_set_main_loop_arg(frame, thePage, 0, EM_TRUE);
   return {};
 }

@@ -59,10 +59,14 @@ void Input::Hold(Control c, bool held) {
 }
 
 void Input::PointerDown(int id, double x, double y, Size window, Size logical) {
+  PointerDown(id, x, y, window, PixelRect{0, 0, logical.w, logical.h});
+}
+
+void Input::PointerDown(int id, double x, double y, Size window, const PixelRect& shown) {
   PointerUp(id);  // a press of a pointer already down starts again
-  const Fit fit = FitScreen(window.w, window.h, logical.w, logical.h);
+  const Fit fit = FitScreen(window.w, window.h, shown.x1 - shown.x0, shown.y1 - shown.y0);
   if (fit.scale <= 0) return;
-  const double lx = (x - fit.x) / fit.scale, ly = (y - fit.y) / fit.scale;
+  const double lx = shown.x0 + (x - fit.x) / fit.scale, ly = shown.y0 + (y - fit.y) / fit.scale;
   const PressRegion* hit = nullptr;
   for (const PressRegion& r : regions) {
     if (lx >= r.area.x0 && lx < r.area.x1 && ly >= r.area.y0 && ly < r.area.y1) hit = &r;

@@ -69,6 +69,9 @@ struct Input {
   // that shows a logical screen of `logical`, fitted as its picture is; it holds the key of
   // the region it lands in until it goes up.
   void PointerDown(int id, double x, double y, Size window, Size logical);
+  // The same for a window that shows only the rectangle `shown` of the logical screen, fitted
+  // as its picture is (a close-up).
+  void PointerDown(int id, double x, double y, Size window, const PixelRect& shown);
   void PointerUp(int id);
   // Gamepad `pad` (0 to Pads - 1) holds what `now` says; unplugged, it lets go of everything.
   void Pad(int pad, PadState now);

@@ -30,6 +30,10 @@ struct WindowSettings {
   // The regions of the logical screen that a press of the mouse, a finger or a pen holds a key
   // in, as a key of the keyboard would be held.
   std::vector<PressRegion> pressRegions;
+  // The rectangle of the logical screen that a small window may show alone, enlarged: the
+  // part that must be seen to play. Empty for none; only the page offers it, and the web
+  // build writes it into the page's style (tools/page_css).
+  PixelRect closeUp;
 };
 
 struct GameCallbacks {

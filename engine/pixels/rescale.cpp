@@ -42,17 +42,25 @@ std::uint32_t* at(const Picture& p, int x, int y) {
 
 }  // namespace
 
-bool Rescaler::Fit(int screenW, int screenH, int windowW, int windowH) {
-  if (screenW == screenW_ && screenH == screenH_ && windowW == windowW_ && windowH == windowH_) {
+bool Rescaler::Fit(int screenW, int screenH, int windowW, int windowH, PixelRect source) {
+  const PixelRect whole{0, 0, screenW, screenH};
+  source = source.Empty() ? whole
+                          : PixelRect{std::max(source.x0, 0), std::max(source.y0, 0),
+                                      std::min(source.x1, screenW), std::min(source.y1, screenH)};
+  if (source.Empty()) source = whole;
+  if (screenW == screenW_ && screenH == screenH_ && windowW == windowW_ && windowH == windowH_ &&
+      source == source_) {
     return false;
   }
   screenW_ = screenW, screenH_ = screenH, windowW_ = windowW, windowH_ = windowH;
-  fit_ = FitScreen(windowW, windowH, screenW, screenH);
+  source_ = source;
+  fit_ = FitScreen(windowW, windowH, source.x1 - source.x0, source.y1 - source.y0);
   // The samples of `fitLen` window pixels along an axis of `len` screen pixels. A window
   // pixel's centre o + 1/2 maps back to (o + 1/2) * len / fitLen screen pixels, or to m times
   // that in the sharp filter's enlargement; its samples are the two pixels whose centres lie
-  // either side, (2o + 1) len / (2 fitLen) - 1/2 measured in pixels, worked in integers.
-  const auto axis = [this](std::vector<Tap>& taps, int len, int fitLen) {
+  // either side, (2o + 1) len / (2 fitLen) - 1/2 measured in pixels, worked in integers. The
+  // source rectangle's screen pixels start at `first`.
+  const auto axis = [this](std::vector<Tap>& taps, int first, int len, int fitLen) {
     taps.assign(static_cast<std::size_t>(std::max(fitLen, 0)), Tap{});
     const int m = fit_.filter == Filter::Sharp ? fit_.multiple : 1;
     const std::int64_t big = std::int64_t{len} * m;  // the length that is sampled
@@ -60,7 +68,7 @@ bool Rescaler::Fit(int screenW, int screenH, int windowW, int windowH) {
     for (int o = 0; o < fitLen; ++o) {
       Tap& t = taps[static_cast<std::size_t>(o)];
       if (fit_.filter == Filter::Nearest) {
-        t.a = t.b = static_cast<int>(floorDiv((2 * std::int64_t{o} + 1) * len, den));
+        t.a = t.b = first + static_cast<int>(floorDiv((2 * std::int64_t{o} + 1) * len, den));
         continue;
       }
       const std::int64_t num = (2 * std::int64_t{o} + 1) * big - fitLen;
@@ -68,15 +76,15 @@ bool Rescaler::Fit(int screenW, int screenH, int windowW, int windowH) {
       std::int64_t w = ((num - i0 * den) * One + den / 2) / den;
       if (w == One) ++i0, w = 0;
       const auto clamp = [&](std::int64_t i) {
-        return static_cast<int>(std::clamp<std::int64_t>(i, 0, big - 1) / m);
+        return first + static_cast<int>(std::clamp<std::int64_t>(i, 0, big - 1) / m);
       };
       t.a = clamp(i0);
       t.b = clamp(i0 + 1);
       t.wb = t.a == t.b ? 0 : static_cast<std::uint32_t>(w);
     }
   };
-  axis(cols_, screenW, fit_.w);
-  axis(rows_, screenH, fit_.h);
+  axis(cols_, source.x0, source.x1 - source.x0, fit_.w);
+  axis(rows_, source.y0, source.y1 - source.y0, fit_.h);
   return true;
 }
 

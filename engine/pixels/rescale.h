@@ -43,9 +43,11 @@ struct Picture {
 
 class Rescaler {
  public:
-  // Fits a `screenW` x `screenH` screen into a `windowW` x `windowH` picture. True when the
-  // fit changed: the picture must then be drawn whole.
-  bool Fit(int screenW, int screenH, int windowW, int windowH);
+  // Fits a `screenW` x `screenH` screen into a `windowW` x `windowH` picture, or only its
+  // rectangle `source` when that is not empty: a close-up that is drawn as if that rectangle
+  // were the whole screen, with the same filters. True when the fit changed: the picture must
+  // then be drawn whole.
+  bool Fit(int screenW, int screenH, int windowW, int windowH, PixelRect source = {});
   const engine::Fit& Fitted() const { return fit_; }
 
   // The whole picture: the bars black, the screen rescaled into its fit. `to` and `screen`
@@ -63,8 +65,8 @@ class Rescaler {
   PixelRect Reach(const PixelRect& changed) const;
 
  private:
-  // One window column's (or row's) samples: the screen columns a and b and the weight of b,
-  // in 4096ths.
+  // One window column's (or row's) samples: the screen columns a and b, both in the source
+  // rectangle, and the weight of b, in 4096ths.
   struct Tap {
     int a = 0, b = 0;
     std::uint32_t wb = 0;
@@ -72,6 +74,7 @@ class Rescaler {
   void drawRect(const Image& screen, const Picture& to, const PixelRect& r) const;
 
   int screenW_ = 0, screenH_ = 0, windowW_ = 0, windowH_ = 0;
+  PixelRect source_;  // the part of the screen that is fitted
   engine::Fit fit_;
   std::vector<Tap> cols_, rows_;  // for the fit's columns and rows, from its left and top
   std::vector<PixelRect> reached_;

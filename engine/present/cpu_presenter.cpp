@@ -10,7 +10,7 @@ Status CpuPresenter::Show(const Image& screen, std::span<const PixelRect> change
   auto lost = target_->Prepare(w, h);
   if (!lost) return Unexpected(lost.error());
   // A new size is a new fit, which the rescaler tells.
-  if (rescale_.Fit(screen.w, screen.h, w, h) || *lost) redraw_ = true;
+  if (rescale_.Fit(screen.w, screen.h, w, h, source_) || *lost) redraw_ = true;
 
   const PixelRect all{0, 0, w, h};
   const std::span<const PixelRect> areas = redraw_ ? std::span(&all, 1) : rescale_.Reached(changed);

@@ -51,12 +51,16 @@ class CpuPresenter final : public Presenter {
   Status Show(const Image& screen, std::span<const PixelRect> changed) override;
   void Redraw() override { redraw_ = true; }
   void Exposed() override { (target_->KeepsPicture() ? showAll_ : redraw_) = true; }
+  // Shows only the rectangle `source` of the screen from the next frame on, fitted as the
+  // whole screen would be (a close-up); an empty one shows the whole screen.
+  void ShowOnly(const PixelRect& source) { source_ = source; }
 
  private:
   Status put(const Image& screen, const PixelRect& area);
 
   std::unique_ptr<PixelTarget> target_;
   Rescaler rescale_;
+  PixelRect source_;     // the part of the screen shown; empty for all of it
   bool redraw_ = true;   // the next frame rescales the whole window
   bool showAll_ = true;  // and shows all of it
 };

@@ -1,6 +1,7 @@
 // The title held still, fitted into viewports of three shapes and at two device pixel ratios,
 // one page resized from each to the next as a window is: every device pixel, bars included,
-// as the native game's window of that size shows it, with the filter its scale calls for.
+// as the native game's window of that size shows it, with the filter its scale calls for. On
+// a phone's touch screen, the close-up is the native game's rescale of the same rectangle.
 "use strict";
 
 const test = require("node:test");
@@ -49,4 +50,31 @@ test("the fitted title is the native window's, device pixel for device pixel", a
                             h.nativeFrame("title", last.width * last.dpr, last.height * last.dpr));
     assert.strictEqual(d.count, 0, d.first.join("; "));
   });
+});
+
+test("a phone's close-up is the native rescale of its rectangle, device pixel for device pixel",
+     async (t) => {
+  const { browser, url } = await h.session(t, "POMALUNE_STILL_SITE");
+  for (const v of [{ width: 390, height: 844, dpr: 3 }, { width: 844, height: 390, dpr: 3 },
+                   { width: 360, height: 640, dpr: 2 }]) {
+    await t.test(`${v.width} x ${v.height} at ${v.dpr}`, async () => {
+      const page = await h.openGame(browser, url, { ...v, touch: true });
+      const fit = await h.screenFit(page);
+      assert.ok(fit.shown, "a close-up");
+      const { got, want } = await h.canvasAndNative(page, "title", fit);
+      // The canvas's picture, without the bars and the corner buttons over its casing, in the
+      // canvas's device pixels.
+      const [x0, y0, x1, y1] = fit.shown.map((v, i) => v * fit.scale + (i % 2 ? fit.y - fit.canvas.y : fit.x - fit.canvas.x));
+      const corners = await page.$$eval(".corner", (bs) => bs.filter((b) => !b.hidden)
+          .map((b) => b.getBoundingClientRect().toJSON()));
+      const r = fit.ratio;
+      const covered = (x, y) => corners.some((b) =>
+        x + fit.canvas.x >= b.x * r - 1 && x + fit.canvas.x < (b.x + b.width) * r + 1 &&
+        y + fit.canvas.y >= b.y * r - 1 && y + fit.canvas.y < (b.y + b.height) * r + 1);
+      const d = h.differences(got, want, (x, y) => x >= x0 && x < x1 - 1 && y >= y0 && y < y1 - 1 &&
+                                                    !covered(x, y));
+      await page.close();
+      assert.strictEqual(d.count, 0, d.first.join("; "));
+    });
+  }
 });

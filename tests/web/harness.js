@@ -32,7 +32,7 @@ function env(name) {
 // does: a year for what is asked for under a build's name.
 async function serve(dir, port = 0, { lifetimes = false, answer = () => null } = {}) {
   const types = {
-    ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".wasm": "application/wasm",
     ".png": "image/png", ".webmanifest": "application/manifest+json",
   };
   const root = path.resolve(dir);
@@ -190,11 +190,14 @@ async function capture(page) {
 }
 
 // The native game's frame `name` ("title": the title screen at tick 10; "play": a game of
-// seed 7 after 298 ticks) as a window of w x h device pixels shows it.
-function nativeFrame(name, w, h) {
+// seed 7 after 298 ticks) as a window of w x h device pixels shows it, or shows the rectangle
+// `shown` of it, [x0, y0, x1, y1], as a close-up.
+function nativeFrame(name, w, h, shown = null) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-native-"));
+  const close = shown ? ["--shown", shown.join(",")] : [];
   try {
-    childProcess.execFileSync(env("POMALUNE_SCREENSHOT"), ["--out", out, "--window", `${w}x${h}`],
+    childProcess.execFileSync(env("POMALUNE_SCREENSHOT"),
+                              ["--out", out, "--window", `${w}x${h}`, ...close],
                               { stdio: ["ignore", "ignore", "inherit"] });
     return decodePng(fs.readFileSync(path.join(out, `${name}_window.png`)));
   } finally {
@@ -238,27 +241,56 @@ function fitScreen(width, height, whole = false) {
   return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h, scale };
 }
 
-// Where the game's screen lies on `page`, in CSS pixels: its box and scale.
+// Where the game's screen lies on `page`, in CSS pixels: its box and scale (of the close-up's
+// rectangle where the page shows one).
 async function screenOnPage(page) {
-  const c = await page.evaluate(() => {
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
-  const f = fitScreen(c.width, c.height);
-  return { x: c.x + f.x, y: c.y + f.y, width: f.w, height: f.h, scale: f.scale };
+  const fit = await screenFit(page);
+  const { x, y, width, height } = boxOnPage(fit);
+  return { x, y, width, height, scale: fit.scale / fit.ratio };
 }
 
-// Where the game's screen lies in a capture of `page`: the fit of the engine into the canvas's
-// box in device pixels, as its top-left corner and scale, and the canvas's own corner and size.
+// Where the game's logical screen lies in a capture of `page`, as the engine fits what the
+// canvas shows of it (the whole screen, or the close-up's rectangle `shown`) into the canvas's
+// box: the screen's top-left corner and its scale, in device pixels; the canvas's box, in
+// device pixels; the screen's size and the device pixel ratio. The one place that the tests
+// work the fit out.
 async function screenFit(page) {
-  const { box, ratio, size } = await page.evaluate(() => {
+  const { box, ratio, size, screen, shown } = await page.evaluate(() => {
     const r = Module.canvas.getBoundingClientRect();
-    return { box: [r.left, r.top], ratio: devicePixelRatio, size: Module.deviceSize };
+    const style = getComputedStyle(document.documentElement);
+    return {
+      box: [r.left, r.top], ratio: devicePixelRatio, size: Module.deviceSize,
+      screen: ["--screen-w", "--screen-h"].map((n) => Number(style.getPropertyValue(n))),
+      shown: Module.shown || null,
+    };
   });
-  const f = fitScreen(size[0], size[1], true);
-  const canvas = { x: Math.round(box[0] * ratio), y: Math.round(box[1] * ratio),
-                   w: size[0], h: size[1] };
-  return { x: canvas.x + f.x, y: canvas.y + f.y, scale: f.scale, canvas };
+  const [x0, y0, x1, y1] = shown || [0, 0, ...screen];
+  const scale = Math.min(size[0] / (x1 - x0), size[1] / (y1 - y0));
+  const w = Math.min(size[0], Math.round((x1 - x0) * scale));
+  const h = Math.min(size[1], Math.round((y1 - y0) * scale));
+  const canvas = { x: Math.round(box[0] * ratio), y: Math.round(box[1] * ratio), w: size[0], h: size[1] };
+  return {
+    x: canvas.x + Math.floor((size[0] - w) / 2) - x0 * scale,
+    y: canvas.y + Math.floor((size[1] - h) / 2) - y0 * scale,
+    scale, canvas, shown, screen, ratio,
+  };
+}
+
+// Where the logical point (x, y) lies on the page, in CSS pixels, for a fit of `screenFit`.
+const onPage = (fit, x, y) => [(fit.x + x * fit.scale) / fit.ratio, (fit.y + y * fit.scale) / fit.ratio];
+
+// The box of the page, in CSS pixels, that shows the logical rectangle [x0, y0, x1, y1]: the
+// whole screen, or the close-up, when none is given.
+function boxOnPage(fit, [x0, y0, x1, y1] = fit.shown || [0, 0, ...fit.screen]) {
+  const [x, y] = onPage(fit, x0, y0);
+  return { x, y, width: (x1 - x0) * fit.scale / fit.ratio, height: (y1 - y0) * fit.scale / fit.ratio };
+}
+
+// The canvas of `page` as captured, and the native game's frame `name` as a window of the
+// canvas's size shows what the canvas shows; `fit` is the page's screenFit.
+async function canvasAndNative(page, name, fit) {
+  const c = fit.canvas;
+  return { got: crop(await capture(page), c.x, c.y, c.w, c.h), want: nativeFrame(name, c.w, c.h, fit.shown) };
 }
 
 // Where the LCD's pixel (i, j) shows in a capture whose screen lies at `fit`: the centre of its
@@ -335,5 +367,5 @@ class Fingers {
 module.exports = {
   env, serve, launch, notStarted, session, openGame, waitForFrames, moreFrames, capture, crop,
   decodePng, nativeFrame, differences, Picture, ScreenW, ScreenH, fitScreen, screenOnPage,
-  screenFit, laneShown, waitForLane, Fingers,
+  screenFit, onPage, boxOnPage, canvasAndNative, laneShown, waitForLane, Fingers,
 };

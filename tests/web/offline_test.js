@@ -13,7 +13,7 @@ const assert = require("node:assert");
 const h = require("./harness");
 
 const folder = "games/pomalune/";
-// A phone upright, the touch controls below the device.
+// A phone upright, the touch controls below the close-up.
 const phone = { width: 390, height: 844, dpr: 3, touch: true };
 
 // The build's name as its service worker holds it.
@@ -72,8 +72,8 @@ test("the web app", async (t) => {
   });
 
   const want = [
-    "", "pomalune.js", "pomalune.wasm", "controls.js", "manifest.webmanifest", "icon.png",
-    "icon-192.png", "icon-512.png", "icon-maskable.png",
+    "", "pomalune.js", "pomalune.wasm", "controls.js", "page.js", "page.css", "poster.png",
+    "manifest.webmanifest", "icon.png", "icon-192.png", "icon-512.png", "icon-maskable.png",
   ].map((f) => url + f).sort();
   await t.test("keeps every file of the site in a cache named after the build", async () => {
     const cached = await cachesOf(page, (c) => c[`pomalune-${build}`]?.length === want.length);
@@ -110,15 +110,15 @@ test("the web app", async (t) => {
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
     await h.moreFrames(page, 2);
-    // The device shows the native game's title as a window of the canvas's size would, outside
-    // the LCD; the bars around it hold the fullscreen button.
+    // The close-up shows the native game's title as a window of the canvas's size would,
+    // outside the LCD; the bars around it hold the corner buttons.
     const fit = await h.screenFit(page);
-    const { x: x0, y: y0, w, h: height } = fit.canvas;
-    const got = h.crop(await h.capture(page), x0, y0, w, height);
-    const d = h.differences(got, h.nativeFrame("title", w, height), (x, y) => {
-      const lx = (x + x0 - fit.x) / fit.scale, ly = (y + y0 - fit.y) / fit.scale;
+    const { got, want } = await h.canvasAndNative(page, "title", fit);
+    const [x0, y0, x1, y1] = fit.shown;
+    const d = h.differences(got, want, (x, y) => {
+      const lx = (x + fit.canvas.x - fit.x) / fit.scale, ly = (y + fit.canvas.y - fit.y) / fit.scale;
       const onLcd = lx >= 325 && lx < 875 && ly >= 244 && ly < 561;
-      return lx >= 0 && lx < h.ScreenW && ly >= 0 && ly < h.ScreenH && !onLcd;
+      return lx >= x0 && lx < x1 && ly >= y0 && ly < y1 && !onLcd;
     });
     assert.strictEqual(d.count, 0, d.first.join("; "));
     const start = await (await page.$('aria/Start[role="button"]')).boundingBox();
@@ -143,7 +143,7 @@ test("the web app", async (t) => {
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.ticks >= 12, { timeout: 60000 });
     const shown = await page.evaluate(() => ({
-      build,
+      build: document.querySelector('meta[name="pomalune-build"]').content,
       scripts: performance.getEntriesByType("resource").map((e) => e.name)
           .filter((n) => /(pomalune|controls)\.(js|wasm)/.test(n)).sort(),
     }));

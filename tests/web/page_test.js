@@ -13,8 +13,11 @@ const h = require("./harness");
 const onLcd = (x, y) => x >= 330 && x < 870 && y >= 249 && y < 556;
 const { laneShown, waitForLane } = h;
 
-// Answers the page's requests for the file whose name ends with `ending` with `fail`.
+// Answers the page's requests for the file whose name ends with `ending` with `fail`. The
+// service worker is bypassed: it may take the page over before the game is fetched, and its
+// own requests would not be answered here.
 async function failFile(page, ending, fail) {
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   page.on("request", (r) => (new URL(r.url()).pathname.endsWith(ending) ? fail(r) : r.continue()));
 }
@@ -31,7 +34,8 @@ test("the shipped page", async (t) => {
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
     assert.deepStrictEqual(files, [
       "controls.js", "icon-192.png", "icon-512.png", "icon-maskable.png", "icon.png", "index.html",
-      "manifest.webmanifest", "pomalune.js", "pomalune.wasm", "sw.js",
+      "manifest.webmanifest", "page.css", "page.js", "pomalune.js", "pomalune.wasm", "poster.png",
+      "sw.js",
     ]);
     assert.deepStrictEqual(all.filter((f) => f.endsWith(".gz")),
                            files.filter((f) => !f.endsWith(".png")).map((f) => f + ".gz"));
@@ -60,13 +64,31 @@ test("the shipped page", async (t) => {
     assert.deepStrictEqual([...asked].sort(), ["", ...files.filter((f) => f !== "index.html")]);
   });
 
+  await t.test("has a maskable icon whose artwork fills the circle that every mask keeps", async () => {
+    const icon = h.decodePng(fs.readFileSync(path.join(h.env("POMALUNE_SITE"), "icon-maskable.png")));
+    // The artwork is whatever differs from the tile's corner; the circle is 40 % of the size.
+    const tile = icon.at(0, 0);
+    let far = 0;
+    for (let y = 0; y < icon.h; y++) {
+      for (let x = 0; x < icon.w; x++) {
+        const p = icon.at(x, y);
+        if (p.some((v, c) => Math.abs(v - tile[c]) > 8)) {
+          far = Math.max(far, Math.hypot(x + 0.5 - icon.w / 2, y + 0.5 - icon.h / 2));
+        }
+      }
+    }
+    assert.ok(far <= 0.4 * icon.w && far >= 0.36 * icon.w, `the artwork reaches ${far} of ${icon.w}`);
+  });
+
   await t.test("is titled Pomalune, black, with the game its only content and focus", async () => {
     const page = await h.openGame(browser, url);
     const facts = await page.evaluate(() => {
+      // The heading is for a screen reader, and is not seen.
       const shown = [...document.body.querySelectorAll("*")].filter(
-          (e) => e.tagName !== "SCRIPT" && e.getClientRects().length > 0);
+          (e) => e.tagName !== "SCRIPT" && !e.closest(".unseen") && e.getClientRects().length > 0);
       return {
         title: document.title,
+        heading: document.querySelector("main h1").textContent,
         background: getComputedStyle(document.body).backgroundColor,
         shown: shown.map((e) => e.id),
         focus: document.activeElement.id,
@@ -75,7 +97,8 @@ test("the shipped page", async (t) => {
     });
     await page.close();
     assert.deepStrictEqual(facts, {
-      title: "Pomalune", background: "rgb(0, 0, 0)", shown: ["screen"], focus: "screen",
+      title: "Pomalune", heading: "Pomalune", background: "rgb(0, 0, 0)", shown: ["screen"],
+      focus: "screen",
       scrolls: false,
     });
   });
@@ -150,7 +173,27 @@ test("the shipped page", async (t) => {
       {
         name: "no WebAssembly",
         prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
-        says: /needs a browser with WebAssembly/,
+        says: /needs a browser that runs WebAssembly\. Open this page in a current version/,
+      },
+      {
+        // As a policy or a setting that turns WebAssembly off: every compilation refused.
+        name: "WebAssembly refused",
+        prepare: (page) => page.evaluateOnNewDocument(() => {
+          const refuse = () => Promise.reject(new WebAssembly.CompileError("refused to compile"));
+          WebAssembly.instantiate = refuse;
+          WebAssembly.instantiateStreaming = refuse;
+        }),
+        says: /^Pomalune cannot run here: this browser refuses to run WebAssembly.*Allow WebAssembly for this site, or open the page in another browser\.$/,
+      },
+      {
+        // A server's policy that allows the page's scripts but no WebAssembly.
+        name: "WebAssembly refused by the server's policy",
+        prepare: (page) => failFile(page, "/", async (r) => {
+          const body = fs.readFileSync(path.join(h.env("POMALUNE_SITE"), "index.html"));
+          r.respond({ status: 200, contentType: "text/html", body,
+                      headers: { "Content-Security-Policy": "script-src 'self'" } });
+        }),
+        says: /^Pomalune cannot run here: this browser refuses to run WebAssembly/,
       },
       {
         name: "the WebAssembly file missing",
@@ -175,7 +218,28 @@ test("the shipped page", async (t) => {
         says: /failed to load: the download was damaged\. Reload the page/,
       },
     ];
-    for (const c of cases) assert.match(await message(c.prepare), c.says, c.name);
+    for (const c of cases) {
+      const said = await message(c.prepare);
+      assert.match(said, c.says, c.name);
+      if (c.name.startsWith("WebAssembly refused")) assert.doesNotMatch(said, /download|connection/i, c.name);
+    }
+  });
+
+  await t.test("without JavaScript, says so where it is seen, in the LCD's colours", async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.setJavaScriptEnabled(false);
+    await page.goto(url, { waitUntil: "load" });
+    const seen = await page.$eval("#noscript", (p) => {
+      const r = p.getBoundingClientRect();
+      const s = getComputedStyle(p);
+      return { text: p.innerText, color: s.color, background: s.backgroundColor,
+               inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth };
+    });
+    await page.close();
+    assert.match(seen.text, /needs JavaScript.*turn JavaScript on/s);
+    assert.deepStrictEqual([seen.inside, seen.color, seen.background],
+                           [true, "rgb(26, 28, 44)", "rgb(191, 194, 163)"]);
   });
 
   await t.test("says so when its script is damaged", async () => {
@@ -201,13 +265,20 @@ test("the shipped page", async (t) => {
     }
   });
 
-  await t.test("when the game stops, says why without the log line's date stamp", async () => {
+  await t.test("when the game stops, says why once, and its log line goes to the console", async () => {
     const page = await h.openGame(browser, url);
-    // The line that the game writes as it stops, as its standard error hands it to the page.
-    await page.evaluate(() => Module.printErr("2026/12/25 07:00:00 out of memory making the game"));
+    const logged = [];
+    page.on("console", (m) => logged.push(m.text()));
+    // As the game stops: its stamped line on standard error, then the reason for the page.
+    await page.evaluate(() => {
+      Module.printErr("2026/12/25 07:00:00 out of memory making the game");
+      Module.onStop("out of memory making the game");
+      Module.onStop("a later reason");
+    });
     const text = await page.$eval("#message", (m) => m.getClientRects().length > 0 && m.innerText);
     await page.close();
     assert.strictEqual(text,
                        "Pomalune stopped: out of memory making the game. Reload the page to play again.");
+    assert.ok(logged.includes("2026/12/25 07:00:00 out of memory making the game"), logged.join("; "));
   });
 });

@@ -33,5 +33,6 @@ int main() {
   };
   engine::WindowSettings window;
   window.title = "Pomalune";
+  window.closeUp = pomalune::GameWindow().closeUp;
   return engine::RunGame(callbacks, window) ? 0 : 1;
 }

@@ -8,11 +8,15 @@ const test = require("node:test");
 const assert = require("node:assert");
 const h = require("./harness");
 
+// Each with the least width of its LCD in CSS px when the page shows the close-up, and the
+// largest share of black rows.
 const views = [
-  { name: "a phone upright", width: 390, height: 844, dpr: 3, bands: "below" },
-  { name: "a phone on its side", width: 844, height: 390, dpr: 3, bands: "sides" },
+  { name: "a phone upright", width: 390, height: 844, dpr: 3, bands: "below", lcd: 300, black: 0.35 },
+  { name: "a phone on its side", width: 844, height: 390, dpr: 3, bands: "sides", lcd: 450 },
   { name: "a 4:3 tablet", width: 1024, height: 768, dpr: 2, bands: "below" },
 ];
+// The LCD on the logical screen.
+const lcd = [331, 250, 868, 555];
 const names = ["Left", "Right", "Start"];
 
 const open = (browser, url, v, touch = true) => h.openGame(browser, url, { ...v, touch });
@@ -20,19 +24,21 @@ const viewport = (v) => ({ width: v.width, height: v.height, deviceScaleFactor: 
                            isMobile: true, hasTouch: true });
 
 // The boxes, in CSS px, of the three buttons as a player finds them by their names, of the
-// fullscreen button when it shows, and of the device as the canvas fits it.
+// corner buttons when they show, of the picture (the whole device, or its close-up) as the
+// canvas fits it and of the LCD in it; whether it is the close-up.
 async function boxes(page) {
   const controls = {};
   for (const name of names) {
     const b = await page.$(`aria/${name}[role="button"]`);
     controls[name] = b && (await b.boundingBox());
   }
-  const fullscreen = await page.evaluate(() => {
-    const f = document.getElementById("fullscreen");
-    return f.getClientRects().length ? f.getBoundingClientRect().toJSON() : null;
-  });
-  const { x, y, width, height } = await h.screenOnPage(page);
-  return { controls, fullscreen, device: { x, y, width, height } };
+  const corners = await page.evaluate(() => ["fullscreen", "closeup"].map((id) => {
+    const b = document.getElementById(id);
+    return b.getClientRects().length ? b.getBoundingClientRect().toJSON() : null;
+  }));
+  const fit = await h.screenFit(page);
+  return { controls, fullscreen: corners[0], closeUp: corners[1], device: h.boxOnPage(fit),
+           lcd: h.boxOnPage(fit, lcd), shown: fit.shown };
 }
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
@@ -42,7 +48,7 @@ const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
 // The layout at the view `v`: each button at least 48 CSS px and on the page, none over the
 // device or another, Left and Right in the side bands or Left, Start and Right below the
 // device; the device as large as without the controls where the page has room for them.
-function checkLayout(v, { controls, fullscreen, device }) {
+function checkLayout(v, { controls, fullscreen, closeUp, device, shown }) {
   for (const name of names) {
     const b = controls[name];
     assert.ok(b, `${name} shows`);
@@ -50,7 +56,7 @@ function checkLayout(v, { controls, fullscreen, device }) {
     assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width && b.y + b.height <= v.height,
               `${name} at ${JSON.stringify(b)} is on the page`);
   }
-  const all = { ...controls, fullscreen };
+  const all = { ...controls, fullscreen, closeUp };
   for (const [name, b] of Object.entries(all)) {
     if (b) assert.ok(!overlap(b, device), `${name} over the device ${JSON.stringify(device)}`);
   }
@@ -66,6 +72,10 @@ function checkLayout(v, { controls, fullscreen, device }) {
     assert.ok(centre(controls.Left)[0] < centre(controls.Start)[0] &&
               centre(controls.Start)[0] < centre(controls.Right)[0], "Left, Start, Right");
   }
+  for (const [a, b] of [[fullscreen, closeUp], [fullscreen, controls.Start], [closeUp, controls.Start]]) {
+    assert.ok(!a || !b || !overlap(a, b), `${JSON.stringify(a)} over ${JSON.stringify(b)}`);
+  }
+  if (shown) return;
   // Where the page leaves room enough, the device is as large as without the controls;
   // otherwise it keeps most of its size.
   const whole = h.fitScreen(v.width, v.height);
@@ -95,9 +105,28 @@ test("the touch controls in the shipped page", async (t) => {
       assert.deepStrictEqual(without.controls, { Left: null, Right: null, Start: null });
 
       const page = await open(browser, url, v);
-      const { controls, fullscreen, device } = await boxes(page);
+      const b = await boxes(page);
       await page.close();
-      checkLayout(v, { controls, fullscreen, device });
+      checkLayout(v, b);
+    });
+
+    await t.test(`${v.name}: ${v.lcd ? `a close-up, its LCD ${v.lcd} px or more` : "the whole device"}`,
+                 async () => {
+      const page = await open(browser, url, v);
+      const b = await boxes(page);
+      const c = await h.capture(page);
+      await page.close();
+      assert.strictEqual(Boolean(b.shown), Boolean(v.lcd), JSON.stringify(b.shown));
+      if (!v.lcd) return;
+      assert.ok(b.lcd.width >= v.lcd, `the LCD is ${b.lcd.width} px wide`);
+      assert.ok(b.closeUp, "the switch to the whole device shows");
+      let black = 0;
+      for (let y = 0; y < c.h; y++) {
+        let any = false;
+        for (let x = 0; x < c.w && !any; x++) any = c.at(x, y).slice(0, 3).some((n) => n > 0);
+        black += !any;
+      }
+      if (v.black) assert.ok(black / c.h <= v.black, `${black} of ${c.h} rows black`);
     });
 
     await t.test(`${v.name}: Start starts; Right held 0.6 s reaches lane 4, Left lane 0`, async () => {
