@@ -262,6 +262,34 @@ TEST(GameWindow, RefusedByTheXServerLogsOneStampedLineWithTheServersReason) {
   EXPECT_NE(message.find("uthoriz"), std::string::npos) << "the server's reason: " << message;
 }
 
+// Running out of file descriptors is told as that, not as a display that cannot be reached;
+// a standard error that is a pipe nobody reads still gives the failure's status.
+TEST(GameWindow, WithTooFewFileDescriptorsOrAClosedStandardErrorTheGameFails) {
+  const Xvfb x;
+  ASSERT_TRUE(x.Ok());
+  for (const char* limit : {"4", "5", "8"}) {
+    SCOPED_TRACE(limit);
+    const Output o =
+        xtest::Run({"/usr/bin/prlimit", std::string("--nofile=") + limit, "--", POMALUNE_BINARY},
+                   {x.EnvDisplay(), "WAYLAND_DISPLAY"});
+    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+    std::string message;
+    ASSERT_TRUE(OneStampedLine(o.err, &message));
+    EXPECT_NE(message.find(std::string("too few file descriptors: the game may have ") + limit +
+                           " open at once"),
+              std::string::npos)
+        << message;
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const std::string closedStderr =
+      "exec 2>&" + std::to_string(ends[1]) + " && exec " + POMALUNE_BINARY;
+  const Output o = xtest::Run({"/bin/sh", "-c", closedStderr}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  close(ends[1]);
+  EXPECT_EQ(o.status, 1) << "SIGPIPE counts as 141";
+}
+
 // A driver chosen by the user is tried alone; what its library says goes into the one line.
 TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
   const Output o = xtest::Run({POMALUNE_BINARY}, {"SDL_VIDEODRIVER=wayland", "DISPLAY",
@@ -318,6 +346,14 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
       {"a Wayland socket that never answers",
        {"XDG_RUNTIME_DIR=" + silent.wayland.dir, "WAYLAND_DISPLAY=wayland-0"},
        noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" did not answer within 5 s"},
+      // A driver the user chose is held to the same limit.
+      {"x11 chosen and an X display that never answers",
+       {"SDL_VIDEODRIVER=x11", "DISPLAY=" + silent.x},
+       "open window: X display \"" + silent.x + "\" did not answer within 5 s"},
+      {"wayland chosen and a Wayland socket that never answers",
+       {"SDL_VIDEODRIVER=wayland", "XDG_RUNTIME_DIR=" + silent.wayland.dir,
+        "WAYLAND_DISPLAY=wayland-0"},
+       "open window: Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,6 +60,14 @@ std::string chooseDriver(const XDisplayAnswer& answer) {
   return EnvOr("WAYLAND_DISPLAY").empty() ? x : x + "; " + wayland;
 }
 
+// The display that the driver the user chose connects to, in words.
+std::string chosenDisplay() {
+  const std::string driver = EnvOr("SDL_VIDEODRIVER");
+  if (driver == "x11") return "X display \"" + EnvOr("DISPLAY") + "\"";
+  if (driver == "wayland") return "Wayland display \"" + EnvOr("WAYLAND_DISPLAY") + "\"";
+  return "the display of video driver \"" + driver + "\"";
+}
+
 }  // namespace
 
 Status StartVideo(SdlSession& sdl) {
@@ -81,7 +89,16 @@ Status StartVideo(SdlSession& sdl) {
   // Xlib prints why an X server refused the connection, Wayland's library why it found no
   // compositor: their words go into the log line instead.
   StderrKept kept;
-  sdl.started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  {
+    // The display the user's driver reaches has not been asked yet: it gets the same deadline.
+    std::optional<Deadline> deadline;
+    if (!x) {
+      deadline.emplace(DisplayAnswerSeconds, "open window: " + chosenDisplay() +
+                                                 " did not answer within " +
+                                                 std::to_string(DisplayAnswerSeconds) + " s");
+    }
+    sdl.started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   const std::string said = kept.Restore();
   if (!sdl.started) {
     const std::string why = SDL_GetError();
@@ -90,6 +107,9 @@ Status StartVideo(SdlSession& sdl) {
     if (why == "Out of memory" || !RoomToConnect()) {
       const Making making("a connection to the display");
       RanOutOfMemory();
+    }
+    if (const std::string fds = FileDescriptorsShort(); !fds.empty()) {
+      return Fail("open window: initialise video: " + fds);
     }
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }

@@ -63,8 +63,7 @@ void PrepareCpuVisual() {
     want.screen = DefaultScreen(display);
     want.c_class = TrueColor;
     int count = 0;
-    XVisualInfo* found =
-        XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &want, &count);
+    XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &want, &count);
     const XVisualInfo* best = nullptr;
     for (int i = 0; i < count; ++i) {
       if (best == nullptr || found[i].depth > best->depth) best = &found[i];
