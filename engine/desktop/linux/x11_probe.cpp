@@ -50,7 +50,9 @@ DisplayGl ProbeGpu() {
 }
 
 // Where the display's default visual has no colour masks (an 8-bit PseudoColor screen), the
-// window is made with the deepest TrueColor visual it offers, unless the user chose one.
+// window is made with the deepest TrueColor visual it offers, unless the user chose one. A
+// TrueColor default is named too: SDL takes a DirectColor visual of the same depth first where
+// the screen has one, and that one's colour map is no ramp, so every colour comes out wrong.
 void PrepareCpuVisual() {
   if (!onX()) return;
   const char* chosen = std::getenv(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
@@ -58,7 +60,10 @@ void PrepareCpuVisual() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
   const Visual* v = DefaultVisual(display, DefaultScreen(display));
-  if (v->c_class != TrueColor && v->c_class != DirectColor) {
+  if (v->c_class == TrueColor) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID,
+                std::to_string(XVisualIDFromVisual(const_cast<Visual*>(v))).c_str());
+  } else if (v->c_class != DirectColor) {
     XVisualInfo want{};
     want.screen = DefaultScreen(display);
     want.c_class = TrueColor;
