@@ -4,7 +4,8 @@
 // error on standard error.
 //   x11_helper capture WINDOW FILE
 //                                writes the window's picture to FILE as a binary PPM, read
-//                                with XGetImage: no grab, so a dead window cannot block the
+//                                with XGetImage (a DirectColor window's colours through its
+//                                colour map): no grab, so a dead window cannot block the
 //                                display; fails unless the window is shown wholly on screen,
 //                                and, for a window of 32 bits, unless every pixel is opaque
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
@@ -21,9 +22,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,8 @@ int capture(Display* d, Window w, const char* path) {
   // every pixel of a game's window must be opaque.
   const unsigned long alpha =
       a.depth == 32 ? 0xfffffffful & ~(img->red_mask | img->green_mask | img->blue_mask) : 0;
+  const bool directColor = a.visual->c_class == DirectColor;
+  std::map<unsigned long, std::array<unsigned char, 3>> shown;
   std::size_t i = 0;
   for (int row = 0; row < a.height; ++row) {
     for (int col = 0; col < a.width; ++col) {
@@ -76,6 +81,20 @@ int capture(Display* d, Window w, const char* path) {
         std::fprintf(stderr, "x11_helper: pixel (%d, %d) is not opaque\n", col, row);
         XDestroyImage(img);
         return 1;
+      }
+      if (directColor) {
+        // The colour shown is the colour map's, which need not be a ramp.
+        auto [at, added] = shown.try_emplace(p);
+        if (added) {
+          XColor c{};
+          c.pixel = p;
+          XQueryColor(d, a.colormap, &c);
+          at->second = {static_cast<unsigned char>(c.red >> 8),
+                        static_cast<unsigned char>(c.green >> 8),
+                        static_cast<unsigned char>(c.blue >> 8)};
+        }
+        for (const unsigned char v : at->second) rgb[i++] = v;
+        continue;
       }
       rgb[i++] = static_cast<unsigned char>(channel(p, img->red_mask));
       rgb[i++] = static_cast<unsigned char>(channel(p, img->green_mask));
