@@ -62,12 +62,7 @@ int main() {
 
   pomalune::Game game = pomalune::NewGame(*assets);
   engine::OnDisplayLost(displayLost);
-  const engine::GameCallbacks callbacks{
-      .update = [&](const engine::Keyboard& keys) { return game.Update(keys); },
-      .draw = [&](engine::Image& screen) { game.Draw(screen); },
-      .layout = [&](int w, int h) { return game.Layout(w, h); },
-  };
-  if (auto ran = engine::RunGame(callbacks, window); !ran) {
+  if (auto ran = engine::RunGame(pomalune::LoopCallbacks(game), window); !ran) {
     logLine(ran.error().message);
     return 1;
   }

@@ -28,12 +28,14 @@ int main() {
   const engine::WindowSettings window = pomalune::GameWindow();
 
   pomalune::Game game = pomalune::NewGame(*assets);
+  // The shipped program's callbacks, each counted.
+  const engine::GameCallbacks played = pomalune::LoopCallbacks(game);
   const engine::GameCallbacks callbacks{
       .update =
           [&](const engine::Keyboard& keys) {
             stats.Tick();
             const pomalune::State was = game.state;
-            auto updated = game.Update(keys);
+            auto updated = played.update(keys);
             if (game.state != was)
               std::fprintf(stderr, "state %lld\n", static_cast<long long>(game.state));
             return updated;
@@ -41,12 +43,12 @@ int main() {
       .draw =
           [&](engine::Image& screen) {
             stats.Frame();
-            game.Draw(screen);
+            played.draw(screen);
           },
       .layout =
           [&](int w, int h) {
             stats.Callback();
-            return game.Layout(w, h);
+            return played.layout(w, h);
           },
   };
   if (auto ran = engine::RunGame(callbacks, window); !ran) {

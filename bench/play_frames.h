@@ -1,6 +1,6 @@
-// A game in play driven as the window drives it: one tick, then one frame drawn onto the
-// kept screen and its changed parts copied out, as the window uploads them. Repeatable: the
-// random stream is seeded and the game never ends.
+// A game in play driven as the window drives it: one tick of its replay, then one frame drawn
+// onto the kept screen and its changed parts copied out, as the window uploads them.
+// Repeatable: the replay is seeded and the game never ends.
 #pragma once
 
 #include <algorithm>
@@ -9,30 +9,33 @@
 
 #include "builtin/builtin.h"
 #include "engine/base/bundle.h"
-#include "engine/base/random.h"
 #include "engine/input/keyboard.h"
 #include "engine/pixels/compose.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/game.h"
+#include "lib/replay.h"
 
 namespace pomalune::bench {
 
+// The built-in assets, or an end to the benchmark.
+inline Assets BuiltInOrAbort() {
+  const engine::MemoryFS fs = pomalune::BuiltInAssets();
+  auto a = LoadAssets(fs);
+  if (!a) std::abort();
+  return std::move(*a);
+}
+
 struct PlayFrames {
-  Assets assets;
-  Game game;
-  engine::Keyboard keys;
+  Assets assets = BuiltInOrAbort();
+  Replay play{NewGame(assets), 1};
+  Game& game = play.game;
+  engine::Keyboard& keys = play.keys;
   engine::Compositor screen;
   engine::Image texture = engine::NewImage(ScreenW, ScreenH);  // what the uploads would fill
   std::int64_t uploaded = 0;                                   // pixels, all frames so far
 
   PlayFrames() {
-    const engine::MemoryFS fs = pomalune::BuiltInAssets();
-    auto a = LoadAssets(fs);
-    if (!a) std::abort();
-    assets = std::move(*a);
-    game = NewGame(assets);
-    engine::SeedSharedRandom(1);
     keys.Press(static_cast<int>(engine::Key::Space));
     Tick();
     keys.Release(static_cast<int>(engine::Key::Space));
@@ -48,8 +51,7 @@ struct PlayFrames {
     if (f == 30) keys.Release(static_cast<int>(engine::Key::Left));
     if (f == 120) keys.Press(static_cast<int>(engine::Key::Right));
     if (f == 150) keys.Release(static_cast<int>(engine::Key::Right));
-    keys.BeginTick();
-    (void)game.Update(keys);
+    (void)play.Tick();
     game.miss = std::min<std::int64_t>(game.miss, 2);
   }
   void Draw() {

@@ -1,8 +1,9 @@
 // The game's fixed values: the LCD's three colours, its size and place on the screen, the
-// window and the device's drawn buttons, and the x of each lane at the near end of the road.
+// window and the device's drawn buttons, and the road and its lanes on the LCD.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/base/size.h"
 #include "engine/pixels/image.h"
@@ -36,7 +37,17 @@ inline constexpr engine::PixelRect LcdArea{static_cast<int>(LcdDrawX), static_ca
                                            static_cast<int>(LcdDrawX + LcdW * LcdScale) + 1,
                                            static_cast<int>(LcdDrawY + LcdH * LcdScale) + 1};
 
-// x of lanes 0 (leftmost) to 4 at the near end of the road, symmetric about the centre 120.
-inline constexpr std::array<float, 5> LaneX{40, 80, 120, 160, 200};
+// The road in perspective on the LCD: its far end 40 pixels wide about the centre column, its
+// near end spanning the LCD's lower edge.
+inline constexpr int RoadTop = 28;                   // the row of the far end
+inline constexpr int RoadBottom = LcdH;              // the row of the near end
+inline constexpr int RoadCentre = 120;               // the column the road is symmetric about
+inline constexpr int RoadFarLeft = RoadCentre - 20;  // the far end's columns
+inline constexpr int RoadFarRight = RoadCentre + 20;
+
+inline constexpr std::int64_t LaneCount = 5;
+// x of lanes 0 (leftmost) to LaneCount - 1 at the near end of the road, symmetric about its
+// centre.
+inline constexpr std::array<float, LaneCount> LaneX{40, 80, 120, 160, 200};
 
 }  // namespace pomalune

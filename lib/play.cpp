@@ -1,6 +1,7 @@
 // One tick of play: steering, spawning, moving the rabbits and resolving those that arrive.
 #include <algorithm>
 
+#include "lib/config.h"
 #include "lib/game.h"
 #include "lib/input.h"
 
@@ -20,7 +21,7 @@ constexpr std::int64_t MissesToEnd = 3;
 void Game::updatePlay(const engine::Keyboard& keys) {
   using engine::Key;
   if (pressedRepeat(keys, Key::Left, SteerHold, SteerPeriod) && playerLane > 0) --playerLane;
-  if (pressedRepeat(keys, Key::Right, SteerHold, SteerPeriod) && playerLane < 4) ++playerLane;
+  if (pressedRepeat(keys, Key::Right, SteerHold, SteerPeriod) && playerLane < LaneCount - 1) ++playerLane;
 
   ++spawnTimer;
   // One tick shorter for every two points, down to the shortest.

@@ -14,7 +14,7 @@ constexpr double BaseSpeed = 0.01;     // progress per tick of every rabbit
 constexpr double RandomSpeed = 0.006;  // times a uniform draw in [0, 1)
 constexpr double SpeedGain = 0.0002;   // per point of score...
 constexpr std::int64_t GainCap = 60;   // ...counting at most this many points
-constexpr std::int64_t LaneCount = 5;
+constexpr double RunRows = 82;         // rows from the road's far end to the scooter's
 
 }  // namespace
 
@@ -25,8 +25,8 @@ double rabbitSpeed(std::int64_t score, double u) {
 
 Point Rabbit::Position() const {
   const double endX = LaneX[Lane];
-  const double x = 120 + (endX - 120) * (T * T);
-  const double y = 28 + 82 * T;
+  const double x = RoadCentre + (endX - RoadCentre) * (T * T);
+  const double y = RoadTop + RunRows * T;
   // One arch every pi/14 of progress, growing from 2 pixels high to 6 at the near end.
   const double hop = std::abs(std::sin(14 * T)) * (4 * T + 2);
   return {static_cast<float>(x), static_cast<float>(y - hop)};

@@ -22,13 +22,14 @@ constexpr std::int64_t LaneShift = 30;   // ticks between the attract rabbits' l
 
 void drawRoad(engine::Image& dst) {
   // The far end is 40 wide about the centre; the near end spans the LCD's lower edge.
-  line(dst, 100, 28, 0, 136, ColorFg);
-  line(dst, 140, 28, 239, 136, ColorFg);
+  constexpr int Right = LcdW - 1;  // the LCD's last column
+  line(dst, RoadFarLeft, RoadTop, 0, RoadBottom, ColorFg);
+  line(dst, RoadFarRight, RoadTop, Right, RoadBottom, ColorFg);
   for (int i = 1; i <= 6; ++i) {
     const float t = static_cast<float>(i) / 7.0f;
-    const float y = 28 + 108 * t;
-    const float lx = 100 - 100 * t;
-    const float rx = 140 + 99 * t;
+    const float y = RoadTop + (RoadBottom - RoadTop) * t;
+    const float lx = RoadFarLeft - RoadFarLeft * t;
+    const float rx = RoadFarRight + (Right - RoadFarRight) * t;
     px(dst, lx - 1, y, ColorDim);
     px(dst, rx + 1, y, ColorDim);
   }
@@ -69,7 +70,7 @@ std::array<Rabbit, 3> attractRabbits(std::int64_t frame) {
   std::array<Rabbit, 3> rabbits;
   for (std::int64_t i = 1; i <= 3; ++i) {
     Rabbit& r = rabbits[static_cast<std::size_t>(i - 1)];
-    r.Lane = (i + frame / LaneShift) % 5;
+    r.Lane = (i + frame / LaneShift) % LaneCount;
     r.T = static_cast<double>((AttractGap * i + frame) % AttractRun) / AttractRun;
     r.Speed = 0;
   }

@@ -45,7 +45,7 @@ void Game::drawPlay(engine::Image& dst) {
   std::sort(rabbits.begin(), rabbits.end(),
             [](const Rabbit& a, const Rabbit& b) { return a.T < b.T; });
   for (const Rabbit& r : rabbits) r.Draw(dst, assets->Rabbit);
-  const auto lane = static_cast<std::size_t>(std::clamp<std::int64_t>(playerLane, 0, 4));
+  const auto lane = static_cast<std::size_t>(std::clamp<std::int64_t>(playerLane, 0, LaneCount - 1));
   drawScooter(dst, assets->Scooter, LaneX[lane], ScooterY, flash > 0, frame);
 }
 

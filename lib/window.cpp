@@ -18,4 +18,12 @@ engine::WindowSettings GameWindow() {
   return window;
 }
 
+engine::GameCallbacks LoopCallbacks(Game& game) {
+  return {
+      .update = [&game](const engine::Keyboard& keys) { return game.Update(keys); },
+      .draw = [&game](engine::Image& screen) { game.Draw(screen); },
+      .layout = [&game](int w, int h) { return game.Layout(w, h); },
+  };
+}
+
 }  // namespace pomalune

@@ -1,29 +1,26 @@
-// Drives a game tick by tick from scripted key presses, as the window's loop would: events
-// arrive between ticks, the keyboard advances, then the game ticks.
+// Drives a game tick by tick from scripted key presses, as the window's loop would (the game's
+// Replay), checking that every tick succeeds. The random stream is left as the test set it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/input/keyboard.h"
-#include "lib/game.h"
+#include "lib/assets.h"
+#include "lib/replay.h"
 
 namespace pomalune::testing {
 
-struct Driver {
+struct Driver : Replay {
   Assets assets;
-  Game game = NewGame(assets);
-  engine::Keyboard keys;
 
-  Driver() { game.assets = &assets; }
+  Driver() : Replay(Game{}) { game = NewGame(assets); }
   Driver(const Driver&) = delete;
 
   // One tick, with `press` pressed and `release` released just before it.
   void Tick(const std::vector<engine::Key>& press = {},
             const std::vector<engine::Key>& release = {}) {
-    for (engine::Key k : press) keys.Press(k);
-    for (engine::Key k : release) keys.Release(k);
-    keys.BeginTick();
-    EXPECT_TRUE(game.Update(keys).has_value());
+    EXPECT_TRUE(Replay::Tick(press, release).has_value());
   }
   // A press and release that both land between two ticks.
   void Tap(engine::Key k) { Tick({k}, {k}); }

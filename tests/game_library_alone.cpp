@@ -6,12 +6,10 @@
 
 #include "builtin/builtin.h"
 #include "engine/base/bundle.h"
-#include "engine/base/random.h"
-#include "engine/input/keyboard.h"
 #include "engine/pixels/compose.h"
 #include "lib/assets.h"
 #include "lib/config.h"
-#include "lib/game.h"
+#include "lib/replay.h"
 
 int main() {
   const engine::MemoryFS fs = pomalune::BuiltInAssets();
@@ -20,19 +18,15 @@ int main() {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
   }
-  pomalune::Game game = pomalune::NewGame(*assets);
-  engine::SeedSharedRandom(1);
-  engine::Keyboard keys;
+  pomalune::Replay replay(pomalune::NewGame(*assets), 1);
   engine::Compositor screen;
-  keys.Press(static_cast<int>(engine::Key::Space));
   for (int tick = 0; tick < 3600; ++tick) {
-    keys.BeginTick();
-    if (auto updated = game.Update(keys); !updated) {
-      std::fprintf(stderr, "%s\n", updated.error().message.c_str());
+    auto ticked = tick == 0 ? replay.Tap(engine::Key::Space) : replay.Tick();
+    if (!ticked) {
+      std::fprintf(stderr, "%s\n", ticked.error().message.c_str());
       return 1;
     }
-    keys.Release(static_cast<int>(engine::Key::Space));
-    game.Draw(screen.BeginFrame(pomalune::ScreenW, pomalune::ScreenH));
+    replay.game.Draw(screen.BeginFrame(pomalune::ScreenW, pomalune::ScreenH));
     screen.EndFrame();
   }
   return 0;

@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 
-// Canvas pixels a band may have: 256 KiB of them.
-constexpr int BandArea = 1 << 16;
 // The most pixels a side of the canvas takes. A larger canvas box is drawn at this size and
 // scaled by the browser, so that neither the canvas nor the rescaler's tables grow without end.
 constexpr int LargestSide = 8192;

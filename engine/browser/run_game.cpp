@@ -25,8 +25,6 @@ namespace {
 
 // The canvas, as the page names it.
 constexpr const char* Canvas = "#screen";
-// The mouse, among the pointers of the input layer; fingers have the page's ids.
-constexpr int MousePointer = -1;
 
 // The loop's state, alive as long as the page.
 struct Page {
@@ -131,7 +129,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* input) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    const int id = static_cast<int>(t.identifier & 0x7fffffff);
+    const int id = TouchPointer(t.identifier);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       in.PointerDown(id, t.targetX, t.targetY, canvasSize(), logicalSize());
     } else {

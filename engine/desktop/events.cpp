@@ -6,13 +6,6 @@ namespace engine {
 
 namespace {
 
-// The mouse, among the pointers of the input layer; fingers have SDL's ids, kept positive.
-constexpr int MousePointer = -1;
-
-int fingerPointer(SDL_FingerID finger) {
-  return static_cast<int>(finger & 0x7fffffff);
-}
-
 void toggleFullscreen(SDL_Window* window) {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -54,12 +47,12 @@ bool PumpEvents(DesktopEvents& ev, Size logical) {
         break;
       case SDL_FINGERDOWN: {
         const Size w = WindowSize(ev.window);
-        input.PointerDown(fingerPointer(e.tfinger.fingerId), e.tfinger.x * w.w, e.tfinger.y * w.h,
-                          w, logical);
+        input.PointerDown(TouchPointer(e.tfinger.fingerId), e.tfinger.x * w.w, e.tfinger.y * w.h, w,
+                          logical);
         break;
       }
       case SDL_FINGERUP:
-        input.PointerUp(fingerPointer(e.tfinger.fingerId));
+        input.PointerUp(TouchPointer(e.tfinger.fingerId));
         break;
       case SDL_CONTROLLERDEVICEADDED:
         ev.pads.Added(e.cdevice.which);

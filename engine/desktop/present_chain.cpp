@@ -4,6 +4,7 @@
 
 #include "engine/base/notice.h"
 #include "engine/desktop/presenters.h"
+#include "engine/desktop/sdl.h"
 #include "engine/desktop/system.h"
 
 namespace engine {
@@ -19,11 +20,10 @@ std::string wayName(PresentWay way, const PresentWays& ways) {
 
 Status CheckRendererName(const std::string& driver) {
   std::string names;
-  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
-    if (driver == info.name) return {};
-    names += (names.empty() ? "" : ", ") + std::string(info.name);
+  for (const std::string& name : RendererNames()) {
+    if (name.empty()) continue;
+    if (driver == name) return {};
+    names += (names.empty() ? "" : ", ") + name;
   }
   return Fail("open window: SDL_RENDER_DRIVER is \"" + driver +
               "\", a renderer SDL does not have; it has " + (names.empty() ? "none" : names));

@@ -22,10 +22,6 @@ static_assert(sizeof(Rgba) == 4, "the screen is uploaded as 4 bytes a pixel");
 // Texels a side that the sharp filter's enlarged copy may take; beyond, plain nearest.
 constexpr int LargestTarget = 8192;
 
-SDL_Rect sdlRect(const PixelRect& r) {
-  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-}
-
 // An SDL renderer: the screen in a streaming texture, updated where it changed; at sharp
 // scales its whole-multiple enlargement in a target texture, enlarged again only where the
 // screen changed; every frame that changed something draws the window whole on the GPU.
@@ -43,10 +39,7 @@ class Renderer final : public Presenter {
     if (updated.empty() && !redraw_ && shown_) return {};
     upload(screen, updated);
     // SDL's renderer draws nothing into a hidden window: shown first, then drawn.
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
+    ShowAtFirstFrame(window_, shown_);
     SDL_Renderer* r = renderer_.get();
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(r, &dw, &dh);
@@ -103,7 +96,7 @@ class Renderer final : public Presenter {
     upload_ = false;
     const int pitch = s.w * static_cast<int>(sizeof(Rgba));
     for (const PixelRect& r : rects) {
-      const SDL_Rect area = sdlRect(r);
+      const SDL_Rect area = SdlRect(r);
       const bool whole = area.w == s.w && area.h == s.h;
       if (SDL_UpdateTexture(screenTexture_.get(), whole ? nullptr : &area, &s.At(r.x0, r.y0),
                             pitch) != 0) {
@@ -137,7 +130,7 @@ class Renderer final : public Presenter {
     SDL_SetTextureScaleMode(screenTexture_.get(), SDL_ScaleModeNearest);
     SDL_SetRenderTarget(r, big);
     for (const PixelRect& p : rects) {
-      const SDL_Rect from = sdlRect(p);
+      const SDL_Rect from = SdlRect(p);
       const SDL_Rect to{from.x * m, from.y * m, from.w * m, from.h * m};
       SDL_RenderCopy(r, screenTexture_.get(), &from, &to);
     }
@@ -162,11 +155,9 @@ Result<std::unique_ptr<Presenter>> MakeRendererPresenter(SDL_Window* window,
                                                          std::string_view driver,
                                                          bool refuseSoftware) {
   // Only the renderer named: SDL would otherwise go on to the others, its software renderer last.
-  int index = -1;
-  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && index < 0; ++i) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name) index = i;
-  }
+  const std::vector<std::string> names = RendererNames();
+  const auto named = std::find(names.begin(), names.end(), driver);
+  const int index = named != names.end() ? static_cast<int>(named - names.begin()) : -1;
   SdlOwned<SDL_Renderer> renderer(SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC));
   if (!renderer) return SdlFail("create renderer");
   if (refuseSoftware) {

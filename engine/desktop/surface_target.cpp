@@ -13,10 +13,6 @@ namespace engine {
 
 namespace {
 
-SDL_Rect sdlRect(const PixelRect& r) {
-  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-}
-
 bool wholeBytes(const SDL_PixelFormat& f) {
   const auto byte = [](Uint32 mask, Uint8 shift) { return mask == (Uint32{0xff} << shift); };
   return f.BytesPerPixel == 4 && byte(f.Rmask, f.Rshift) && byte(f.Gmask, f.Gshift) &&
@@ -60,15 +56,12 @@ class SurfaceTarget final : public PixelTarget {
 
   Status Put(const PixelRect& area) override {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    sent_.push_back(sdlRect(area));
+    sent_.push_back(SdlRect(area));
     return {};
   }
 
   Status Show(std::span<const PixelRect>, bool whole) override {
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
+    ShowAtFirstFrame(window_, shown_);
     const int failed =
         whole ? SDL_UpdateWindowSurface(window_)
               : SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));

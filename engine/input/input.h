@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "engine/base/size.h"
@@ -45,6 +46,13 @@ inline constexpr Holder KeyboardHolder = 0;
 inline constexpr Holder ControlsHolder = 1;  // the page's buttons
 inline constexpr int Pointers = 8;           // pointers down at once, each a holder from 2
 inline constexpr int Pads = Keyboard::Holders - 2 - Pointers;  // gamepads, each a holder after
+
+// The mouse, among the pointers; a finger or pen has the platform's id for it, made positive by
+// TouchPointer so that it is never the mouse's.
+inline constexpr int MousePointer = -1;
+inline int TouchPointer(std::int64_t id) {
+  return static_cast<int>(id & 0x7fffffff);
+}
 
 struct Input {
   Keyboard keys;

@@ -23,11 +23,6 @@ void Keyboard::ReleaseAll() {
   for (KeyState& k : keys_) k.heldBy = 0;
 }
 
-bool Keyboard::HeldBy(Key key, Holder by) const {
-  const int i = static_cast<int>(key);
-  return Valid(i) && ValidHolder(by) && (keys_[i].heldBy & (std::uint32_t{1} << by)) != 0;
-}
-
 void Keyboard::BeginTick() {
   for (KeyState& k : keys_) {
     const bool down = k.heldBy != 0;

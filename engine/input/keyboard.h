@@ -48,8 +48,6 @@ class Keyboard {
   void ReleaseHeldBy(Holder by);
   // Lets go of every key, as when the window loses focus.
   void ReleaseAll();
-  // Whether `by` holds the key now.
-  bool HeldBy(Key k, Holder by) const;
 
   // Advances the state to a new tick: presses registered since the last tick become
   // "just pressed", and the held keys' durations grow by one.

@@ -17,6 +17,11 @@
 
 namespace engine {
 
+// Window pixels that a band of a target with a buffer of its own may have: 256 KiB of them,
+// the changes of a frame of play many times over at the largest window. A larger area goes
+// through the buffer in bands.
+inline constexpr int BandArea = 1 << 16;
+
 class PixelTarget {
  public:
   virtual ~PixelTarget() = default;

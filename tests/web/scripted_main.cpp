@@ -9,6 +9,7 @@
 #include "engine/base/bundle.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
+#include "lib/window.h"
 #include "tools/screenshot/scripted.h"
 
 namespace {
@@ -28,13 +29,10 @@ int main() {
   }
   pomalune::tools::PlayScript script(*assets, Seed, PlayTicks);
   std::int64_t done = 0;
-  const engine::GameCallbacks callbacks{
-      .update = [&](const engine::Keyboard&) -> engine::Status {
-        if (done < Steps && script.Step()) ++done;
-        return {};
-      },
-      .draw = [&](engine::Image& screen) { script.game().Draw(screen); },
-      .layout = [&](int w, int h) { return script.game().Layout(w, h); },
+  engine::GameCallbacks callbacks = pomalune::LoopCallbacks(script.game());
+  callbacks.update = [&](const engine::Keyboard&) -> engine::Status {
+    if (done < Steps && script.Step()) ++done;
+    return {};
   };
   engine::WindowSettings window;
   window.title = "Pomalune";

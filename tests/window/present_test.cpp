@@ -77,14 +77,13 @@ TEST(Present, TheProbesPictureIsTheFilterModelsAtEveryKindOfScaleOnEveryPath) {
 // by the rescaler (the window surface's own arithmetic), or by the model of the filter.
 struct Replay {
   Headless h;
-  engine::Keyboard keys;
+  pomalune::Replay play{h.game, session::Seed};
   std::size_t played = 0;
 
-  Replay() { session::Begin(); }
-  void Next() { session::Play(h.game, keys, session::Script()[played++]); }
+  void Next() { session::Play(play, session::Script()[played++]); }
   Image Window(int width, int height, bool model) {
     Image s = engine::NewImage(pomalune::ScreenW, pomalune::ScreenH);
-    h.game.Draw(s);
+    play.game.Draw(s);
     if (model) return filter_model::Window(s, width, height);
     Image out = engine::NewImage(width, height);
     engine::Rescaler r;
@@ -142,7 +141,7 @@ TEST(Present, EveryStepOfAGameAtASharpScaleShowsWhatDrawingItWholeWould) {
       s.game.Signal(SIGUSR1);
       replay.Next();
       want = replay.Window(W, H, run.model);
-      states.push_back(replay.h.game.state);
+      states.push_back(replay.play.game.state);
       // Drawn in part, the step must come to the whole picture and stay there.
       Image last;
       const bool shown = Within(20, [&] {

@@ -29,21 +29,17 @@ int main() {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
   }
-  pomalune::Game game = pomalune::NewGame(*assets);
-  session::Begin();
+  // The script's keys, not the window's.
+  pomalune::Replay replay(pomalune::NewGame(*assets), session::Seed);
   std::signal(SIGUSR1, askStep);
-  engine::Keyboard keys;  // the script's, not the window's
   std::size_t played = 0;
-  const engine::GameCallbacks callbacks{
-      .update = [&](const engine::Keyboard&) -> engine::Status {
-        const auto& steps = session::Script();
-        while (played < static_cast<std::size_t>(asked) && played < steps.size()) {
-          session::Play(game, keys, steps[played++]);
-        }
-        return {};
-      },
-      .draw = [&](engine::Image& screen) { game.Draw(screen); },
-      .layout = [&](int w, int h) { return game.Layout(w, h); },
+  engine::GameCallbacks callbacks = pomalune::LoopCallbacks(replay.game);
+  callbacks.update = [&](const engine::Keyboard&) -> engine::Status {
+    const auto& steps = session::Script();
+    while (played < static_cast<std::size_t>(asked) && played < steps.size()) {
+      session::Play(replay, steps[played++]);
+    }
+    return {};
   };
   engine::WindowSettings window = pomalune::GameWindow();
   window.title = "Session";

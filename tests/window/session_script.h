@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/random.h"
 #include "engine/input/keyboard.h"
-#include "lib/game.h"
+#include "lib/replay.h"
 
 namespace session {
 
@@ -47,22 +46,11 @@ inline const std::vector<Step>& Script() {
   return steps;
 }
 
-// The game as the script's start has it: its random stream from the script's seed.
-inline void Begin() {
-  engine::SeedSharedRandom(Seed);
-}
-
-// Plays one step. The game's Update never fails.
-inline void Play(pomalune::Game& game, engine::Keyboard& keys, const Step& s) {
-  if (s.lastLife) game.miss = 2;
-  for (const engine::Key k : s.taps) {
-    keys.Press(k);
-    keys.Release(k);
-  }
-  for (int i = 0; i < s.ticks; ++i) {
-    keys.BeginTick();
-    (void)game.Update(keys);
-  }
+// Plays one step of the game replayed from Seed. The game's Update never fails.
+inline void Play(pomalune::Replay& replay, const Step& s) {
+  if (s.lastLife) replay.game.miss = 2;
+  (void)replay.Tick(s.taps, s.taps);
+  (void)replay.Ticks(s.ticks - 1);
 }
 
 }  // namespace session

@@ -1,6 +1,6 @@
 #include "tools/screenshot/scripted.h"
 
-#include "engine/base/random.h"
+#include "lib/config.h"
 #include "lib/scene.h"
 
 namespace pomalune::tools {
@@ -21,30 +21,15 @@ bool Threatened(const Game& g, std::int64_t lane, double t) {
 
 }  // namespace
 
-Script::Script(const Assets& assets, std::uint64_t seed) : game(NewGame(assets)) {
-  engine::SeedSharedRandom(seed);
-}
-
-void Script::Tick(const std::vector<engine::Key>& press, const std::vector<engine::Key>& release) {
-  for (engine::Key k : press) keys.Press(k);
-  for (engine::Key k : release) keys.Release(k);
-  keys.BeginTick();
-  (void)game.Update(keys);
-}
-
-void Script::Ticks(std::int64_t n) {
-  for (std::int64_t i = 0; i < n; ++i) Tick();
-}
-
-void Script::Dodge() {
+engine::Status Script::Dodge() {
   const std::int64_t lane = game.playerLane;
   if (!Threatened(game, lane, Danger)) return Tick();
   // The nearer free neighbour, the left one first.
   for (const std::int64_t to : {lane - 1, lane + 1}) {
-    if (to < 0 || to > 4 || Threatened(game, to, Danger * 0.5)) continue;
+    if (to < 0 || to >= LaneCount || Threatened(game, to, Danger * 0.5)) continue;
     return Tap(to < lane ? engine::Key::Left : engine::Key::Right);
   }
-  Tick();
+  return Tick();
 }
 
 Game TitleAt(const Assets& assets, std::int64_t frames) {

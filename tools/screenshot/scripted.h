@@ -5,24 +5,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/input/keyboard.h"
 #include "lib/game.h"
+#include "lib/replay.h"
 
 namespace pomalune::tools {
 
-struct Script {
-  Game game;
-  engine::Keyboard keys;
+// A new game replayed from `seed`, with a player of its own.
+struct Script : Replay {
+  Script(const Assets& assets, std::uint64_t seed) : Replay(NewGame(assets), seed) {}
 
-  explicit Script(const Assets& assets, std::uint64_t seed);
-
-  // One tick, with `press` pressed and `release` released just before it.
-  void Tick(const std::vector<engine::Key>& press = {},
-            const std::vector<engine::Key>& release = {});
-  void Ticks(std::int64_t n);
-  void Tap(engine::Key k) { Tick({k}, {k}); }
   // One tick of a player who steers out of the lane of the nearest rabbit coming at it.
-  void Dodge();
+  engine::Status Dodge();
 };
 
 // PlayAfter's game played one tick at a time, as the loop plays it: each Step runs the next

@@ -25,15 +25,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/desktop/sdl.h"
 #include "engine/desktop/system.h"
 
 namespace engine {
 
 namespace {
 
-// Window pixels that a band may have: the changes of a frame of play many times over at the
-// largest window. A larger area goes through the buffer in bands.
-constexpr int BandArea = 1 << 16;
 // The buffer's bytes: a band at 32 bits a pixel, or one at fewer with its rows padded.
 constexpr std::size_t BufferBytes = BandArea * sizeof(std::uint32_t);
 
@@ -188,10 +186,7 @@ class XPixmapTarget final : public PixelTarget {
   }
 
   engine::Status Show(std::span<const PixelRect> areas, bool whole) override {
-    if (!shown_) {
-      SDL_ShowWindow(window_);
-      shown_ = true;
-    }
+    ShowAtFirstFrame(window_, shown_);
     if (pixmap_ != 0) {
       if (whole) {
         XCopyArea(display_, pixmap_, window_x_, gc_, 0, 0, static_cast<unsigned>(w_),
