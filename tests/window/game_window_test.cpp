@@ -105,16 +105,19 @@ TEST(GameWindow, F11TogglesFullscreenAndBack) {
   const std::string window = p.Window();
   ASSERT_NE(window, "");
   xtest::Child wm({"/usr/bin/openbox"}, {p.x.EnvDisplay()});
-  xtest::Pause(1);
+  // Openbox has taken the window when it has framed it, placed it and shown it again: then
+  // it marks the window's state Normal.
+  ASSERT_TRUE(xtest::Within(30, [&] {
+    return p.x.Run({"/usr/bin/xprop", "-id", p.Window(), "WM_STATE"})
+               .out.find("window state: Normal") != std::string::npos;
+  })) << "openbox did not take the window";
   const auto before = p.x.WindowGeometry(p.Window());
   ASSERT_TRUE(before);
   const auto geometryBecomes = [&](int w, int h) {
-    for (int tries = 0; tries < 40; ++tries) {
+    return xtest::Within(20, [&] {
       const auto g = p.x.WindowGeometry(p.Window());
-      if (g && g->w == w && g->h == h) return true;
-      xtest::Pause(0.25);
-    }
-    return false;
+      return g && g->w == w && g->h == h;
+    });
   };
   p.Focus();
   p.Xdotool({"key", "F11"});
