@@ -356,7 +356,7 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
       {"wayland chosen and a Wayland socket that never answers",
        {"SDL_VIDEODRIVER=wayland", "XDG_RUNTIME_DIR=" + silent.wayland.dir,
         "WAYLAND_DISPLAY=wayland-0"},
-       "open window: Wayland display \"wayland-0\" did not answer within 5 s"},
+       "open window: initialise video: Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,7 +80,12 @@ Status StartVideo(SdlSession& sdl) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
   const SignalsEnd signalsEnd;
   std::optional<XDisplayAnswer> x;
-  if (!userChoseDriver()) {
+  if (EnvOr("SDL_VIDEODRIVER") == "wayland") {
+    // Asked the same, as the driver would crash where nothing answers as it needs.
+    if (const std::string none = waylandUnanswered(); !none.empty()) {
+      return Fail("open window: initialise video: " + none);
+    }
+  } else if (!userChoseDriver()) {
     x.emplace();
     if (const std::string none = chooseDriver(*x); !none.empty()) {
       return Fail("open window: no display could be opened: " + none);
