@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/start_watch.h"
@@ -119,6 +120,11 @@ Status StartVideo(SdlSession& sdl) {
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
+  // Only X gives SDL a window surface of its own. Elsewhere (Wayland) the surface goes through
+  // a texture, or there is none; on a machine without a GPU that is the way that plays.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   // SDL has its own connection now: the one that asked goes before anything more is made, as
   // Xlib cannot close a connection without memory to spare.
   x.reset();
