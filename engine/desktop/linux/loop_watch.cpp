@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/x11_errors.h"
 #include "engine/desktop/system.h"
 #include "engine/desktop/video.h"
@@ -27,6 +27,8 @@ namespace {
 constexpr int SilentSeconds = 10;
 // How long the loop has to close the game itself after SIGINT or SIGTERM.
 constexpr long CloseNanoseconds = 500'000'000;
+// Ample for the watch and the display-lost line it may write, under the sanitizers too.
+constexpr std::size_t WatchStackBytes = std::size_t{1} << 20;
 
 std::atomic<unsigned> frames{0};
 sem_t told;  // posted by the signal handler; never destroyed, as the watch may wait on it at exit
@@ -50,7 +52,7 @@ bool signalWithinASecond() {
   }
 }
 
-void watch() {
+void* watch(void*) {
   unsigned seen = frames.load();
   for (int silent = 0; silent < SilentSeconds;) {
     if (signalWithinASecond()) {
@@ -83,8 +85,20 @@ void WatchLoop() {
   sigset_t all, was;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &was);
-  std::thread(watch).detach();
+  // A small stack of its own: the watch needs little, and the game may be short of memory.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, WatchStackBytes);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  const int failed = pthread_create(&thread, &attr, watch, nullptr);
+  pthread_attr_destroy(&attr);
   pthread_sigmask(SIG_SETMASK, &was, nullptr);
+  if (failed != 0) {
+    // A thread fails to start for want of memory for its stack, or of room for one more.
+    const Making making("a thread to watch the loop");
+    RanOutOfMemory();
+  }
   struct sigaction mine {};
   mine.sa_handler = closeAndTell;
   sigemptyset(&mine.sa_mask);
