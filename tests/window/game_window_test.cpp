@@ -2,6 +2,7 @@
 // picture against the game's own drawing rendered here, its keys, and how it ends.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/close_range.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -270,6 +271,8 @@ TEST(GameWindow, RefusedByTheXServerLogsOneStampedLineWithTheServersReason) {
 TEST(GameWindow, WithTooFewFileDescriptorsOrAClosedStandardErrorTheGameFails) {
   const Xvfb x;
   ASSERT_TRUE(x.Ok());
+  // Descriptors that this test inherited (from ctest, say) are not the game's to count.
+  ASSERT_EQ(close_range(3, ~0u, CLOSE_RANGE_CLOEXEC), 0);
   for (const char* limit : {"4", "5", "8"}) {
     SCOPED_TRACE(limit);
     const Output o =
