@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,26 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
   const unsigned long top = mask >> shift;
   return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
 }
+
+// A DirectColor colour map's table for the channel of `mask`: the colour that each value of
+// the channel's bits shows, asked of the server in one request.
+struct ChannelMap {
+  ChannelMap() = default;
+  ChannelMap(Display* d, Colormap map, unsigned long channelMask, unsigned short XColor::*part)
+      : mask(channelMask) {
+    while (mask != 0 && ((mask >> shift) & 1) == 0) ++shift;
+    std::vector<XColor> cells(mask != 0 ? (mask >> shift) + 1 : 0);
+    for (std::size_t v = 0; v < cells.size(); ++v) cells[v].pixel = v << shift;
+    if (!cells.empty()) XQueryColors(d, map, cells.data(), static_cast<int>(cells.size()));
+    for (const XColor& c : cells) shown.push_back(static_cast<unsigned char>(c.*part >> 8));
+  }
+  unsigned char Shown(unsigned long pixel) const {
+    return mask != 0 ? shown[(pixel & mask) >> shift] : 0;
+  }
+  unsigned long mask = 0;
+  int shift = 0;
+  std::vector<unsigned char> shown;
+};
 
 int capture(Display* d, Window w, const char* path) {
   XWindowAttributes a{};
@@ -72,7 +91,12 @@ int capture(Display* d, Window w, const char* path) {
   const unsigned long alpha =
       a.depth == 32 ? 0xfffffffful & ~(img->red_mask | img->green_mask | img->blue_mask) : 0;
   const bool directColor = a.visual->c_class == DirectColor;
-  std::map<unsigned long, std::array<unsigned char, 3>> shown;
+  std::array<ChannelMap, 3> maps;
+  if (directColor) {
+    maps = {ChannelMap(d, a.colormap, img->red_mask, &XColor::red),
+            ChannelMap(d, a.colormap, img->green_mask, &XColor::green),
+            ChannelMap(d, a.colormap, img->blue_mask, &XColor::blue)};
+  }
   std::size_t i = 0;
   for (int row = 0; row < a.height; ++row) {
     for (int col = 0; col < a.width; ++col) {
@@ -83,17 +107,8 @@ int capture(Display* d, Window w, const char* path) {
         return 1;
       }
       if (directColor) {
-        // The colour shown is the colour map's, which need not be a ramp.
-        auto [at, added] = shown.try_emplace(p);
-        if (added) {
-          XColor c{};
-          c.pixel = p;
-          XQueryColor(d, a.colormap, &c);
-          at->second = {static_cast<unsigned char>(c.red >> 8),
-                        static_cast<unsigned char>(c.green >> 8),
-                        static_cast<unsigned char>(c.blue >> 8)};
-        }
-        for (const unsigned char v : at->second) rgb[i++] = v;
+        // The colour shown is the colour map's, a table per channel, which need not be a ramp.
+        for (const ChannelMap& c : maps) rgb[i++] = c.Shown(p);
         continue;
       }
       rgb[i++] = static_cast<unsigned char>(channel(p, img->red_mask));
