@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/input/keyboard.h"
 #include "engine/pixels/compose.h"
 #include "lib/assets.h"
@@ -18,24 +16,21 @@
 
 namespace pomalune::bench {
 
-// The built-in assets, or an end to the benchmark.
-inline Assets BuiltInOrAbort() {
-  const engine::MemoryFS fs = pomalune::BuiltInAssets();
-  auto a = LoadAssets(fs);
-  if (!a) std::abort();
-  return std::move(*a);
-}
+// The built-in assets, or an end to the benchmark; loaded before the replay that plays them.
+struct BuiltIn {
+  Assets assets = [] {
+    auto a = LoadBuiltInAssets();
+    if (!a) std::abort();
+    return std::move(*a);
+  }();
+};
 
-struct PlayFrames {
-  Assets assets = BuiltInOrAbort();
-  Replay play{NewGame(assets), 1};
-  Game& game = play.game;
-  engine::Keyboard& keys = play.keys;
+struct PlayFrames : BuiltIn, Replay {
   engine::Compositor screen;
   engine::Image texture = engine::NewImage(ScreenW, ScreenH);  // what the uploads would fill
   std::int64_t uploaded = 0;                                   // pixels, all frames so far
 
-  PlayFrames() {
+  PlayFrames() : Replay(NewGame(assets), 1) {
     keys.Press(static_cast<int>(engine::Key::Space));
     Tick();
     keys.Release(static_cast<int>(engine::Key::Space));
@@ -51,7 +46,7 @@ struct PlayFrames {
     if (f == 30) keys.Release(static_cast<int>(engine::Key::Left));
     if (f == 120) keys.Press(static_cast<int>(engine::Key::Right));
     if (f == 150) keys.Release(static_cast<int>(engine::Key::Right));
-    (void)play.Tick();
+    (void)Replay::Tick();
     game.miss = std::min<std::int64_t>(game.miss, 2);
   }
   void Draw() {

@@ -73,4 +73,9 @@ engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
   return loadWith(assetsFS, engine::ParseFont(font));
 }
 
+// The images are decoded into memory of their own: the file tree may go once they are.
+engine::Result<Assets> LoadBuiltInAssets() {
+  return LoadAssets(BuiltInAssets());
+}
+
 }  // namespace pomalune

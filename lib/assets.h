@@ -29,6 +29,8 @@ engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS);
 // The same with other font data in place of the built-in font.
 engine::Result<Assets> LoadAssets(const engine::FileSystem& assetsFS,
                                   std::span<const std::uint8_t> font);
+// The pictures and the font compiled into the program (builtin/).
+engine::Result<Assets> LoadBuiltInAssets();
 
 // Decodes the PNG at `name` in the bundle into an engine image; the file is closed once
 // whatever the outcome.

@@ -10,14 +10,6 @@ Replay::Replay(Game start, std::optional<std::uint64_t> seed) : game(std::move(s
   if (seed) engine::SeedSharedRandom(*seed);
 }
 
-engine::Status Replay::Tick(const std::vector<engine::Key>& press,
-                            const std::vector<engine::Key>& release) {
-  for (engine::Key k : press) keys.Press(k);
-  for (engine::Key k : release) keys.Release(k);
-  keys.BeginTick();
-  return game.Update(keys);
-}
-
 engine::Status Replay::Ticks(std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) {
     if (engine::Status ticked = Tick(); !ticked) return ticked;

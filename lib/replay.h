@@ -22,9 +22,15 @@ struct Replay {
   // is without one.
   explicit Replay(Game start, std::optional<std::uint64_t> seed = std::nullopt);
 
-  // One tick, with `press` pressed and `release` released just before it.
+  // One tick, with `press` pressed and `release` released just before it. In the header, so
+  // that a tick with no keys costs what the game's own Update does.
   engine::Status Tick(const std::vector<engine::Key>& press = {},
-                      const std::vector<engine::Key>& release = {});
+                      const std::vector<engine::Key>& release = {}) {
+    for (engine::Key k : press) keys.Press(k);
+    for (engine::Key k : release) keys.Release(k);
+    keys.BeginTick();
+    return game.Update(keys);
+  }
   // A press and release that both land between two ticks, then the tick.
   engine::Status Tap(engine::Key k) { return Tick({k}, {k}); }
   // `n` ticks with no key changed, stopping at the first that fails.

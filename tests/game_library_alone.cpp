@@ -4,16 +4,13 @@
 // drags in, and no window system may be among it.
 #include <cstdio>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/pixels/compose.h"
 #include "lib/assets.h"
 #include "lib/config.h"
 #include "lib/replay.h"
 
 int main() {
-  const engine::MemoryFS fs = pomalune::BuiltInAssets();
-  auto assets = pomalune::LoadAssets(fs);
+  auto assets = pomalune::LoadBuiltInAssets();
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;

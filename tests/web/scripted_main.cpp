@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/window.h"
@@ -21,8 +19,7 @@ constexpr std::int64_t Steps = POMALUNE_PAGE_STEPS;
 }  // namespace
 
 int main() {
-  const engine::MemoryFS assetsFS = pomalune::BuiltInAssets();
-  auto assets = pomalune::LoadAssets(assetsFS);
+  auto assets = pomalune::LoadBuiltInAssets();
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;

@@ -4,8 +4,6 @@
 #include <csignal>
 #include <cstdio>
 
-#include "builtin/builtin.h"
-#include "engine/base/bundle.h"
 #include "engine/loop/run_game.h"
 #include "lib/assets.h"
 #include "lib/game.h"
@@ -23,8 +21,7 @@ void askStep(int) {
 }  // namespace
 
 int main() {
-  const engine::MemoryFS fs = pomalune::BuiltInAssets();
-  auto assets = pomalune::LoadAssets(fs);
+  auto assets = pomalune::LoadBuiltInAssets();
   if (!assets) {
     std::fprintf(stderr, "%s\n", assets.error().message.c_str());
     return 1;
