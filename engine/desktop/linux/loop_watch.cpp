@@ -102,8 +102,12 @@ void WatchLoop() {
   struct sigaction mine {};
   mine.sa_handler = closeAndTell;
   sigemptyset(&mine.sa_mask);
-  sigaction(SIGINT, &mine, &before[0]);
-  sigaction(SIGTERM, &mine, &before[1]);
+  // A signal that the game was started ignoring (a shell's background job, nohup) stays so.
+  const int signals[] = {SIGINT, SIGTERM};
+  for (int i = 0; i < 2; ++i) {
+    sigaction(signals[i], nullptr, &before[i]);
+    if (before[i].sa_handler != SIG_IGN) sigaction(signals[i], &mine, nullptr);
+  }
 }
 
 void LoopWent() {
