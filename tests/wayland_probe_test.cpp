@@ -1,33 +1,48 @@
-// Asking a Wayland socket for a round trip before SDL is given it: only a compositor's answer
-// counts, and every other end (nothing there, a listener that hangs up, one that speaks
-// another protocol, one that never answers) is told apart within the deadline.
+// Asking a Wayland socket for a round trip before SDL is given it: only the answer of a
+// compositor with what SDL needs counts, and every other end (nothing there, a listener that
+// hangs up, one that speaks another protocol, one that never answers, a compositor that lacks
+// a seat) is told apart within the deadline.
 #include "engine/desktop/linux/wayland_probe.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <wayland-server-core.h>
+#include <wayland-server-protocol.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/socket_dir.h"
 
 namespace {
 
-// What listens at the socket.
-enum class Behind { Compositor, HangsUp, SpeaksX, Silent };
+// What listens at the socket: a compositor with every global a game's window needs, one
+// without a seat (weston's headless backend), one with none, or something else.
+enum class Behind { Compositor, Seatless, Bare, HangsUp, SpeaksX, Silent };
+
+// The desktop shell's interface as the registry names it; its requests are never made here.
+const wl_interface xdgWmBase = {"xdg_wm_base", 1, 0, nullptr, 0, nullptr};
 
 // A listening socket in a directory of its own and, on a thread, what answers there.
 class Listener {
  public:
   explicit Listener(Behind behind) : socket_(true) {
     fd_ = socket_.fd;
-    if (behind == Behind::Compositor) {
+    if (behind == Behind::Compositor || behind == Behind::Seatless || behind == Behind::Bare) {
       // A display with no globals of its own still answers the registry and a sync.
       display_ = wl_display_create();
+      std::vector<const wl_interface*> globals;
+      if (behind != Behind::Bare) {
+        globals = {&wl_compositor_interface, &wl_shm_interface, &xdgWmBase};
+      }
+      if (behind == Behind::Compositor) globals.push_back(&wl_seat_interface);
+      for (const wl_interface* g : globals) {
+        EXPECT_NE(wl_global_create(display_, g, 1, nullptr, nullptr), nullptr);
+      }
       EXPECT_EQ(wl_display_add_socket_fd(display_, fd_), 0);
       socket_.fd = -1;  // the display's now
       thread_ = std::thread([this] {
@@ -78,6 +93,11 @@ TEST(WaylandProbe, OnlyACompositorsAnswerCountsAndEveryOtherEndSaysWhy) {
   };
   const std::string display = "Wayland display \"wayland-0\"";
   for (const Case& c : {Case{"a compositor", Behind::Compositor, ""},
+                        Case{"a compositor without a seat", Behind::Seatless,
+                             display + " offers no wl_seat, which the game needs"},
+                        Case{"a compositor with no globals", Behind::Bare,
+                             display + " offers no wl_compositor, wl_shm, wl_seat, xdg_wm_base, "
+                                       "which the game needs"},
                         Case{"a listener that hangs up", Behind::HangsUp,
                              display + " closed the connection: no compositor listens there"},
                         Case{"an X server", Behind::SpeaksX,

@@ -41,6 +41,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
   }
   SdlSession sdl;
   if (Status started = StartVideo(sdl); !started) return started;
+  WatchLoop();
   auto ways = chooseWays();
   if (!ways) return Unexpected(ways.error());
   if (!ways->WindowForGl()) PrepareCpuVisual();
@@ -77,6 +78,7 @@ Status RunGame(const GameCallbacks& game, const WindowSettings& settings) {
     auto frame = StepFrame(loop, game, SDL_GetPerformanceCounter(), WindowSize(window->get()));
     if (!frame) return Unexpected(frame.error());
     if (Status s = out.Show(*frame->screen, frame->changed); !s) return s;
+    LoopWent();
     WaitUntil(pacer.WakeAt(SDL_GetPerformanceCounter()));
   }
   return {};

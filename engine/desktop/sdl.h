@@ -24,7 +24,10 @@ using SdlOwned = std::unique_ptr<T, SdlDeleter>;
 
 // "`what`: " and SDL's reason.
 inline Failure<> SdlFail(std::string what) {
-  return Fail(std::move(what) + ": " + SDL_GetError());
+  // SDL fails some calls without a word (its window surface where the driver has none and
+  // no renderer may stand in), and a reason is never left empty.
+  const std::string why = SDL_GetError();
+  return Fail(std::move(what) + ": " + (why.empty() ? "SDL gave no reason" : why));
 }
 
 inline SDL_Rect SdlRect(const PixelRect& r) {

@@ -39,6 +39,14 @@ void PrepareCpuVisual();
 // say so (through the handler of OnDisplayLost, engine/base/stop.h).
 void WatchWindow(SDL_Window* window);
 
+// Watches the loop from here on, from a thread of its own: SIGINT and SIGTERM close the game as
+// in play, and end it within a second even while a call into the window system is blocked; a
+// display that leaves the loop without a frame for 10 s ends the game through the handler of
+// OnDisplayLost. Only the first call starts a watch.
+void WatchLoop();
+// Told by the loop once a frame that it still goes.
+void LoopWent();
+
 // The system's own target for the CPU's pixels, or an error when the window cannot have one.
 Result<std::unique_ptr<PixelTarget>> MakeSystemTarget(SDL_Window* window);
 

@@ -1,6 +1,7 @@
 // The shipped game through what a desktop can do to its window: a storm of resizes down to a
 // single pixel, a close in the middle of one, and the display going away.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -167,6 +168,41 @@ TEST(GameFaults, WhatAGlDriverPrintsGoesIntoTheLineOfTheWayThatFailed) {
 }
 
 // The X server's resident memory in KiB, 0 when it cannot be read.
+// A display that stops answering mid-play (its server stopped, as a frozen desktop or a
+// network that drops the connection's packets leaves it) blocks the game inside Xlib. SIGTERM
+// and SIGINT still end it at once, quietly; with no signal, the game ends on its own with the
+// display-lost line, status 1.
+TEST(GameFaults, AFrozenDisplayEndsTheGameOnASignalOrWithALine) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: none sent
+  };
+  for (const Case c : {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"silence", 0}}) {
+    SCOPED_TRACE(c.name);
+    Pomalune p;
+    ASSERT_FALSE(p.CaptureScreen().pixels.empty());
+    p.Start();
+    ASSERT_TRUE(p.WaitFor(showsLane(2), 10));
+    kill(p.x.Pid(), SIGSTOP);
+    if (c.signal != 0) p.game.Signal(c.signal);
+    // Bounds far above what it takes, so that a busy machine passes: a second for a signal,
+    // ten seconds of silence for the line.
+    const std::optional<int> status = p.game.Wait(c.signal != 0 ? 10 : 40);
+    kill(p.x.Pid(), SIGCONT);
+    ASSERT_TRUE(status) << "still blocked";
+    if (c.signal != 0) {
+      EXPECT_EQ(*status, 0);
+      EXPECT_EQ(p.game.Stderr(), "");
+    } else {
+      EXPECT_EQ(*status, 1);
+      std::string message;
+      EXPECT_TRUE(OneStampedLine(p.game.Stderr(), &message));
+      EXPECT_EQ(message,
+                "display lost: X display \"" + p.x.Display() + "\" gave no answer for 10 s");
+    }
+  }
+}
+
 long serverKiB(const Xvfb& x) {
   std::ifstream status("/proc/" + std::to_string(x.Pid()) + "/status");
   for (std::string line; std::getline(status, line);) {

@@ -2,6 +2,7 @@
 // picture against the game's own drawing rendered here, its keys, and how it ends.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/close_range.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -105,16 +106,19 @@ TEST(GameWindow, F11TogglesFullscreenAndBack) {
   const std::string window = p.Window();
   ASSERT_NE(window, "");
   xtest::Child wm({"/usr/bin/openbox"}, {p.x.EnvDisplay()});
-  xtest::Pause(1);
+  // Openbox has taken the window when it has framed it, placed it and shown it again: then
+  // it marks the window's state Normal.
+  ASSERT_TRUE(xtest::Within(30, [&] {
+    return p.x.Run({"/usr/bin/xprop", "-id", p.Window(), "WM_STATE"})
+               .out.find("window state: Normal") != std::string::npos;
+  })) << "openbox did not take the window";
   const auto before = p.x.WindowGeometry(p.Window());
   ASSERT_TRUE(before);
   const auto geometryBecomes = [&](int w, int h) {
-    for (int tries = 0; tries < 40; ++tries) {
+    return xtest::Within(20, [&] {
       const auto g = p.x.WindowGeometry(p.Window());
-      if (g && g->w == w && g->h == h) return true;
-      xtest::Pause(0.25);
-    }
-    return false;
+      return g && g->w == w && g->h == h;
+    });
   };
   p.Focus();
   p.Xdotool({"key", "F11"});
@@ -262,6 +266,42 @@ TEST(GameWindow, RefusedByTheXServerLogsOneStampedLineWithTheServersReason) {
   EXPECT_NE(message.find("uthoriz"), std::string::npos) << "the server's reason: " << message;
 }
 
+// Running out of file descriptors is told as that, not as a display that cannot be reached;
+// a standard error that is a pipe nobody reads still gives the failure's status.
+TEST(GameWindow, WithTooFewFileDescriptorsOrAClosedStandardErrorTheGameFails) {
+  const Xvfb x;
+  ASSERT_TRUE(x.Ok());
+  // Descriptors that this test inherited (from ctest, say) are not the game's to count.
+  ASSERT_EQ(close_range(3, ~0u, CLOSE_RANGE_CLOEXEC), 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own, and fails before the game does.
+  const std::vector<const char*> limits;
+#else
+  const std::vector<const char*> limits = {"4", "5", "8"};
+#endif
+  for (const char* limit : limits) {
+    SCOPED_TRACE(limit);
+    const Output o =
+        xtest::Run({"/usr/bin/prlimit", std::string("--nofile=") + limit, "--", POMALUNE_BINARY},
+                   {x.EnvDisplay(), "WAYLAND_DISPLAY"});
+    EXPECT_EQ(o.status, 1) << "a signal counts as 128 and more";
+    std::string message;
+    ASSERT_TRUE(OneStampedLine(o.err, &message));
+    EXPECT_NE(message.find(std::string("too few file descriptors: the game may have ") + limit +
+                           " open at once"),
+              std::string::npos)
+        << message;
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const std::string closedStderr =
+      "exec 2>&" + std::to_string(ends[1]) + " && exec " + POMALUNE_BINARY;
+  const Output o = xtest::Run({"/bin/sh", "-c", closedStderr}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  close(ends[1]);
+  EXPECT_EQ(o.status, 1) << "SIGPIPE counts as 141";
+}
+
 // A driver chosen by the user is tried alone; what its library says goes into the one line.
 TEST(GameWindow, ADriverTheUserChoseFailsInOneStampedLine) {
   const Output o = xtest::Run({POMALUNE_BINARY}, {"SDL_VIDEODRIVER=wayland", "DISPLAY",
@@ -318,6 +358,14 @@ TEST(GameWindow, WithoutADisplayLogsOneStampedLineAndFails) {
       {"a Wayland socket that never answers",
        {"XDG_RUNTIME_DIR=" + silent.wayland.dir, "WAYLAND_DISPLAY=wayland-0"},
        noDisplay + "DISPLAY is not set; Wayland display \"wayland-0\" did not answer within 5 s"},
+      // A driver the user chose is held to the same limit.
+      {"x11 chosen and an X display that never answers",
+       {"SDL_VIDEODRIVER=x11", "DISPLAY=" + silent.x},
+       "open window: X display \"" + silent.x + "\" did not answer within 5 s"},
+      {"wayland chosen and a Wayland socket that never answers",
+       {"SDL_VIDEODRIVER=wayland", "XDG_RUNTIME_DIR=" + silent.wayland.dir,
+        "WAYLAND_DISPLAY=wayland-0"},
+       "open window: initialise video: Wayland display \"wayland-0\" did not answer within 5 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

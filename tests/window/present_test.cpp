@@ -186,6 +186,7 @@ TEST(Present, OnScreensOfEveryDepthThePictureIsTheFilterModelsAtTheScreensPrecis
     // again by the capture.
     int tolerance;
     std::vector<std::string> env = {};
+    std::vector<std::string> server = {};
   };
   const Depth depths[] = {
       {"2600x1950x8", 44},  // 3, 3 and 2 bits: blue in steps of 85
@@ -194,10 +195,13 @@ TEST(Present, OnScreensOfEveryDepthThePictureIsTheFilterModelsAtTheScreensPrecis
       {"2600x1950x30", 2},
       {"2600x1950x30", 2, {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
       {"2600x1950x8", 44, {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
+      // TrueColor by default, beside a DirectColor visual whose colour map is no ramp.
+      {"2600x1950x8", 44, {}, {"-cc", "4"}},
   };
   for (const Depth& d : depths) {
-    SCOPED_TRACE(std::string(d.screen) + (d.env.empty() ? "" : " " + d.env[0]));
-    WindowSession p("Probe", {POMALUNE_PROBE}, d.env, d.screen);
+    SCOPED_TRACE(std::string(d.screen) + (d.env.empty() ? "" : " " + d.env[0]) +
+                 (d.server.empty() ? "" : " " + d.server[0] + " " + d.server[1]));
+    WindowSession p("Probe", {POMALUNE_PROBE}, d.env, d.screen, 20, {}, d.server);
     ASSERT_NE(p.Window(), "") << p.game.Stderr();
     struct Size {
       int w, h;

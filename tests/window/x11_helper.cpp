@@ -4,7 +4,8 @@
 // error on standard error.
 //   x11_helper capture WINDOW FILE
 //                                writes the window's picture to FILE as a binary PPM, read
-//                                with XGetImage: no grab, so a dead window cannot block the
+//                                with XGetImage (a DirectColor window's colours through its
+//                                colour map): no grab, so a dead window cannot block the
 //                                display; fails unless the window is shown wholly on screen,
 //                                and, for a window of 32 bits, unless every pixel is opaque
 //   x11_helper close WINDOW      sends WM_DELETE_WINDOW, as a window manager's close does
@@ -21,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +47,26 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
   return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
 }
 
+// A DirectColor colour map's table for the channel of `mask`: the colour that each value of
+// the channel's bits shows, asked of the server in one request.
+struct ChannelMap {
+  ChannelMap() = default;
+  ChannelMap(Display* d, Colormap map, unsigned long channelMask, unsigned short XColor::*part)
+      : mask(channelMask) {
+    while (mask != 0 && ((mask >> shift) & 1) == 0) ++shift;
+    std::vector<XColor> cells(mask != 0 ? (mask >> shift) + 1 : 0);
+    for (std::size_t v = 0; v < cells.size(); ++v) cells[v].pixel = v << shift;
+    if (!cells.empty()) XQueryColors(d, map, cells.data(), static_cast<int>(cells.size()));
+    for (const XColor& c : cells) shown.push_back(static_cast<unsigned char>(c.*part >> 8));
+  }
+  unsigned char Shown(unsigned long pixel) const {
+    return mask != 0 ? shown[(pixel & mask) >> shift] : 0;
+  }
+  unsigned long mask = 0;
+  int shift = 0;
+  std::vector<unsigned char> shown;
+};
+
 int capture(Display* d, Window w, const char* path) {
   XWindowAttributes a{};
   if (XGetWindowAttributes(d, w, &a) == 0) return 1;
@@ -68,6 +90,13 @@ int capture(Display* d, Window w, const char* path) {
   // every pixel of a game's window must be opaque.
   const unsigned long alpha =
       a.depth == 32 ? 0xfffffffful & ~(img->red_mask | img->green_mask | img->blue_mask) : 0;
+  const bool directColor = a.visual->c_class == DirectColor;
+  std::array<ChannelMap, 3> maps;
+  if (directColor) {
+    maps = {ChannelMap(d, a.colormap, img->red_mask, &XColor::red),
+            ChannelMap(d, a.colormap, img->green_mask, &XColor::green),
+            ChannelMap(d, a.colormap, img->blue_mask, &XColor::blue)};
+  }
   std::size_t i = 0;
   for (int row = 0; row < a.height; ++row) {
     for (int col = 0; col < a.width; ++col) {
@@ -76,6 +105,11 @@ int capture(Display* d, Window w, const char* path) {
         std::fprintf(stderr, "x11_helper: pixel (%d, %d) is not opaque\n", col, row);
         XDestroyImage(img);
         return 1;
+      }
+      if (directColor) {
+        // The colour shown is the colour map's, a table per channel, which need not be a ramp.
+        for (const ChannelMap& c : maps) rgb[i++] = c.Shown(p);
+        continue;
       }
       rgb[i++] = static_cast<unsigned char>(channel(p, img->red_mask));
       rgb[i++] = static_cast<unsigned char>(channel(p, img->green_mask));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The zip that players download holds one folder, pomalune-VERSION/, with pomalune.exe,
 # README.txt, LICENSE.txt and FONT-LICENSE.txt and nothing else; its program is a GUI one that
-# needs only Windows' own DLLs, carries no link time, and has its manifest and its version
+# needs only Windows' own DLLs, carries no link time, loads DLLs from Windows' own folder alone,
+# carries a stack protector and checked copies, and has its manifest and its version
 # information, with this version and the project's name; its texts have Windows' line ends.
 # Usage: zip_test.sh ZIP OBJDUMP VERSION
 set -euo pipefail
@@ -26,6 +27,11 @@ dlls=$(sed -n 's/^\tDLL Name: //p' <<<"$headers")
 [ -n "$dlls" ] || fail "no DLLs listed"
 foreign=$(grep -Ei '^(lib.*|sdl.*|.*mingw.*|.*freetype.*|zlib.*)\.dll$' <<<"$dlls" || true)
 [ -z "$foreign" ] || fail "needs DLLs that Windows does not have: $(tr '\n' ' ' <<<"$foreign")"
+# Its hardening: DLLs from Windows' own folder alone, a stack protector and checked copies
+# (libssp's words when either catches an overflow).
+grep -q 'SetDefaultDllDirectories' <<<"$headers" || fail "does not import SetDefaultDllDirectories"
+grep -qa 'stack smashing detected' "$exe" || fail "no stack protector (__stack_chk_fail)"
+grep -qa 'buffer overflow detected' "$exe" || fail "no checked copies (_FORTIFY_SOURCE)"
 grep -q 'PerMonitorV2' "$exe" || fail "no DPI awareness in the manifest"
 # The version information's strings are UTF-16, each name followed by its value, both ended
 # by a NUL and padded to four bytes.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/out_of_memory.h"
 #include "engine/desktop/linux/start_watch.h"
@@ -60,6 +61,14 @@ std::string chooseDriver(const XDisplayAnswer& answer) {
   return EnvOr("WAYLAND_DISPLAY").empty() ? x : x + "; " + wayland;
 }
 
+// The display that the driver the user chose connects to, in words.
+std::string chosenDisplay() {
+  const std::string driver = EnvOr("SDL_VIDEODRIVER");
+  if (driver == "x11") return "X display \"" + EnvOr("DISPLAY") + "\"";
+  if (driver == "wayland") return "Wayland display \"" + EnvOr("WAYLAND_DISPLAY") + "\"";
+  return "the display of video driver \"" + driver + "\"";
+}
+
 }  // namespace
 
 Status StartVideo(SdlSession& sdl) {
@@ -72,7 +81,12 @@ Status StartVideo(SdlSession& sdl) {
   SDL_InitSubSystem(SDL_INIT_EVENTS);
   const SignalsEnd signalsEnd;
   std::optional<XDisplayAnswer> x;
-  if (!userChoseDriver()) {
+  if (EnvOr("SDL_VIDEODRIVER") == "wayland") {
+    // Asked the same, as the driver would crash where nothing answers as it needs.
+    if (const std::string none = waylandUnanswered(); !none.empty()) {
+      return Fail("open window: initialise video: " + none);
+    }
+  } else if (!userChoseDriver()) {
     x.emplace();
     if (const std::string none = chooseDriver(*x); !none.empty()) {
       return Fail("open window: no display could be opened: " + none);
@@ -81,7 +95,16 @@ Status StartVideo(SdlSession& sdl) {
   // Xlib prints why an X server refused the connection, Wayland's library why it found no
   // compositor: their words go into the log line instead.
   StderrKept kept;
-  sdl.started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  {
+    // The display the user's driver reaches has not been asked yet: it gets the same deadline.
+    std::optional<Deadline> deadline;
+    if (!x) {
+      deadline.emplace(DisplayAnswerSeconds, "open window: " + chosenDisplay() +
+                                                 " did not answer within " +
+                                                 std::to_string(DisplayAnswerSeconds) + " s");
+    }
+    sdl.started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   const std::string said = kept.Restore();
   if (!sdl.started) {
     const std::string why = SDL_GetError();
@@ -91,9 +114,17 @@ Status StartVideo(SdlSession& sdl) {
       const Making making("a connection to the display");
       RanOutOfMemory();
     }
+    if (const std::string fds = FileDescriptorsShort(); !fds.empty()) {
+      return Fail("open window: initialise video: " + fds);
+    }
     return Fail("open window: initialise video: " + why + (said.empty() ? "" : ": " + said));
   }
   StderrKept::Pass(said);
+  // Only X gives SDL a window surface of its own. Elsewhere (Wayland) the surface goes through
+  // a texture, or there is none; on a machine without a GPU that is the way that plays.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   // SDL has its own connection now: the one that asked goes before anything more is made, as
   // Xlib cannot close a connection without memory to spare.
   x.reset();

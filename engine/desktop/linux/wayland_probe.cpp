@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +27,7 @@ constexpr std::uint32_t CallbackId = 3;
 constexpr std::uint32_t SyncOpcode = 0;         // wl_display.sync(callback)
 constexpr std::uint32_t GetRegistryOpcode = 1;  // wl_display.get_registry(registry)
 constexpr std::uint32_t DoneOpcode = 0;         // wl_callback.done(data)
+constexpr std::uint32_t GlobalOpcode = 0;       // wl_registry.global(name, interface, version)
 constexpr std::size_t HeaderBytes = 8;
 constexpr std::size_t MostMessageBytes = 4096;  // the protocol's limit on a message
 
@@ -60,6 +62,33 @@ bool await(int fd, short events, std::chrono::steady_clock::time_point end) {
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return true;  // the read or write that follows says why
   }
+}
+
+// The interface that a wl_registry.global message of `size` bytes at `at` names: its
+// arguments a number, the interface as a string (its length with the NUL, then its bytes
+// padded to whole words) and a version. "" for one that is not well formed.
+std::string globalInterface(const std::uint8_t* at, std::size_t size) {
+  if (size < HeaderBytes + 12) return "";
+  const std::size_t length = word(at + HeaderBytes + 4);
+  if (length == 0 || length > size - HeaderBytes - 12) return "";
+  const char* text = reinterpret_cast<const char*>(at + HeaderBytes + 8);
+  if (text[length - 1] != 0) return "";
+  return std::string(text, length - 1);
+}
+
+// What SDL's Wayland driver takes for granted: it crashes on a compositor without a seat
+// (weston headless), and draws nothing without a surface, shared memory or a desktop shell.
+constexpr const char* NeededGlobals[] = {"wl_compositor", "wl_shm", "wl_seat", "xdg_wm_base"};
+
+// Those of NeededGlobals that `offered` lacks, joined by ", ".
+std::string missingGlobals(const std::vector<std::string>& offered) {
+  std::string missing;
+  for (const char* need : NeededGlobals) {
+    if (std::find(offered.begin(), offered.end(), need) != offered.end()) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += need;
+  }
+  return missing;
 }
 
 }  // namespace
@@ -105,6 +134,7 @@ std::string WaylandUnanswered(const std::string& path, const std::string& name, 
 
   // The registry's globals come first, then the callback's done.
   std::vector<std::uint8_t> got;
+  std::vector<std::string> offered;
   std::array<std::uint8_t, 4096> buffer{};
   for (;;) {
     while (got.size() >= HeaderBytes) {
@@ -115,7 +145,13 @@ std::string WaylandUnanswered(const std::string& path, const std::string& name, 
         return display + " answered in something that is not Wayland";
       }
       if (got.size() < size) break;
-      if (object == CallbackId && (sizeAndOpcode & 0xffff) == DoneOpcode) return "";
+      if (object == RegistryId && (sizeAndOpcode & 0xffff) == GlobalOpcode) {
+        offered.push_back(globalInterface(got.data(), size));
+      }
+      if (object == CallbackId && (sizeAndOpcode & 0xffff) == DoneOpcode) {
+        const std::string missing = missingGlobals(offered);
+        return missing.empty() ? "" : display + " offers no " + missing + ", which the game needs";
+      }
       if (object == DisplayId && (sizeAndOpcode & 0xffff) == 0) {  // wl_display.error
         return display + " answered the round trip with an error";
       }

@@ -1,7 +1,10 @@
 #include "engine/desktop/linux/x11_connect.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 // Xlib's words for its own types; the engine has a Status of its own.
 #undef Status
 #undef Bool
@@ -41,6 +44,10 @@ XDisplayAnswer::XDisplayAnswer() {
     const Making making("a connection to the X display");
     RanOutOfMemory();
   }
+  if (const std::string fds = FileDescriptorsShort(); !fds.empty()) {
+    why_ = "cannot connect to " + display + ": " + fds;
+    return;
+  }
   why_ = "cannot connect to " + display + (said.empty() ? "" : ": " + said);
 }
 
@@ -57,6 +64,25 @@ bool RoomToConnect() {
   if (room == MAP_FAILED) return false;
   munmap(room, Spare);
   return true;
+}
+
+std::string FileDescriptorsShort() {
+  // Connecting and starting SDL's video on X or Wayland take a handful of descriptors (the
+  // socket, SDL's event and input files, a memory file for the shared buffers): with fewer
+  // than this many free, they are what failed.
+  constexpr int Spare = 16;
+  int opened[Spare];
+  int n = 0;
+  for (; n < Spare; ++n) {
+    opened[n] = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (opened[n] < 0) break;
+  }
+  for (int i = 0; i < n; ++i) close(opened[i]);
+  if (n == Spare) return "";
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return "too few file descriptors: the game may have " + std::to_string(limit.rlim_cur) +
+         " open at once (ulimit -n), and " + std::to_string(n) + " are left";
 }
 
 }  // namespace engine

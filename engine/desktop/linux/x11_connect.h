@@ -32,4 +32,9 @@ class XDisplayAnswer {
 // available".
 bool RoomToConnect();
 
+// Why a display cannot be connected to for want of file descriptors: "" while there are enough
+// to spare, else the process's limit on them, in words. Asked when a connection failed, which
+// Xlib and SDL then blame on the display.
+std::string FileDescriptorsShort();
+
 }  // namespace engine

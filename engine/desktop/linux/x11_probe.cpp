@@ -7,6 +7,7 @@
 #undef Status
 #undef Bool
 
+#include <bit>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -49,16 +50,48 @@ DisplayGl ProbeGpu() {
   return glx && direct && !envSaysSoftware() ? DisplayGl::MaybeHardware : DisplayGl::Software;
 }
 
+namespace {
+
+// SDL makes its windows with a DirectColor visual of the default depth where the screen has
+// one, and gives it a colour ramp as long as the visual's colour map: right where the channels
+// are equally wide, wrong where they are not (3, 3 and 2 bits at depth 8, where the device
+// came out pink). Whether the screen has such a visual at `depth`.
+bool unevenDirectColor(Display* display, int depth) {
+  XVisualInfo want{};
+  want.screen = DefaultScreen(display);
+  want.depth = depth;
+  want.c_class = DirectColor;
+  int count = 0;
+  XVisualInfo* found =
+      XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask, &want, &count);
+  bool uneven = false;
+  for (int i = 0; i < count; ++i) {
+    const int r = std::popcount(found[i].red_mask), g = std::popcount(found[i].green_mask),
+              b = std::popcount(found[i].blue_mask);
+    uneven = uneven || r != g || g != b;
+  }
+  if (found != nullptr) XFree(found);
+  return uneven;
+}
+
+}  // namespace
+
 // Where the display's default visual has no colour masks (an 8-bit PseudoColor screen), the
-// window is made with the deepest TrueColor visual it offers, unless the user chose one.
+// window is made with the deepest TrueColor visual it offers, unless the user chose one; where
+// it is TrueColor beside a DirectColor visual whose ramp SDL gets wrong, with the default.
 void PrepareCpuVisual() {
   if (!onX()) return;
   const char* chosen = std::getenv(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
   if (chosen != nullptr && *chosen != 0) return;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
-  const Visual* v = DefaultVisual(display, DefaultScreen(display));
-  if (v->c_class != TrueColor && v->c_class != DirectColor) {
+  Visual* v = DefaultVisual(display, DefaultScreen(display));
+  if (v->c_class == TrueColor) {
+    if (unevenDirectColor(display, DefaultDepth(display, DefaultScreen(display)))) {
+      SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID,
+                  std::to_string(XVisualIDFromVisual(v)).c_str());
+    }
+  } else if (v->c_class != DirectColor) {
     XVisualInfo want{};
     want.screen = DefaultScreen(display);
     want.c_class = TrueColor;

@@ -17,6 +17,12 @@ bool RefusalsNoted::Seen() const {
 
 void WatchWindow(SDL_Window*) {}
 
+// A Windows window system that stops answering is told by Windows itself, which offers to end
+// the program, and a console's Ctrl+C reaches SDL on a thread of its own.
+void WatchLoop() {}
+
+void LoopWent() {}
+
 void PrepareCpuVisual() {}
 
 DisplayGl ProbeGpu() {
