@@ -50,9 +50,9 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
 // A DirectColor colour map's table for the channel of `mask`: the colour that each value of
 // the channel's bits shows, asked of the server in one request.
 struct ChannelMap {
+  using Part = unsigned short XColor::*;  // red, green or blue
   ChannelMap() = default;
-  ChannelMap(Display* d, Colormap map, unsigned long channelMask, unsigned short XColor::*part)
-      : mask(channelMask) {
+  ChannelMap(Display* d, Colormap map, unsigned long channelMask, Part part) : mask(channelMask) {
     while (mask != 0 && ((mask >> shift) & 1) == 0) ++shift;
     std::vector<XColor> cells(mask != 0 ? (mask >> shift) + 1 : 0);
     for (std::size_t v = 0; v < cells.size(); ++v) cells[v].pixel = v << shift;

@@ -99,7 +99,7 @@ void WatchLoop() {
     const Making making("a thread to watch the loop");
     RanOutOfMemory();
   }
-  struct sigaction mine {};
+  struct sigaction mine = {};
   mine.sa_handler = closeAndTell;
   sigemptyset(&mine.sa_mask);
   // A signal that the game was started ignoring (a shell's background job, nohup) stays so.
