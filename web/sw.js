@@ -150,6 +150,16 @@ async function page(request) {
   return Promise.race([network.catch(() => cached), late]);
 }
 
+// A damaged answer as it came, marked for no cache to keep: the browser's own would otherwise
+// keep what the server said may be kept for a year, and give it again without asking here.
+/** @param {Response} response */
+function unkept(response) {
+  const headers = new Headers(response.headers);
+  headers.set("Cache-Control", "no-store");
+  const { status, statusText } = response;
+  return new Response(response.clone().body, { status, statusText, headers });
+}
+
 // Any other file of the site comes from the cache while it is whole, and is fetched again when
 // it is not there or not whole. A file that comes damaged twice reaches the page as it came,
 // so that the page's own check of what it loads tells the player the download was damaged;
@@ -163,7 +173,7 @@ async function file(request, name) {
   const cached = await kept(cache, name);
   if (cached) return cached;
   const damaged = await fetchWhole(cache, name);
-  if (damaged) return damaged.clone();
+  if (damaged) return unkept(damaged);
   return (await cache.match(keyOf(name))) ?? fetch(request);
 }
 

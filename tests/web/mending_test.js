@@ -159,14 +159,14 @@ test("a damaged download", async (t) => {
     await page.goto(host.url, { waitUntil: "load" });
     await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 });
     assert.strictEqual(await outcome(page), "playing");
-    const old = await page.evaluate(() => build);
+    const old = await page.evaluate(() => document.querySelector('meta[name="pomalune-build"]').content);
     // Another build (the title held still) published, its WebAssembly cut short on the way.
     fs.cpSync(h.env("POMALUNE_STILL_SITE"), root, { recursive: true });
     host.cutShort.add("pomalune.wasm");
     const before = asked(host, "pomalune.wasm");
     await page.reload({ waitUntil: "load" });
     assert.match(await outcome(page), /damaged/);
-    assert.notStrictEqual(await page.evaluate(() => build), old);
+    assert.notStrictEqual(await page.evaluate(() => document.querySelector('meta[name="pomalune-build"]').content), old);
     // The new build's worker asks twice, and is not installed.
     for (let i = 0; i < 600 && asked(host, "pomalune.wasm") - before < 3; i++) {
       await new Promise((resolve) => setTimeout(resolve, 100));
@@ -179,6 +179,6 @@ test("a damaged download", async (t) => {
     await host.close();
     await page.reload({ waitUntil: "load" });
     assert.strictEqual(await outcome(page), "playing");
-    assert.strictEqual(await page.evaluate(() => build), old);
+    assert.strictEqual(await page.evaluate(() => document.querySelector('meta[name="pomalune-build"]').content), old);
   });
 });
