@@ -80,6 +80,9 @@ test("the site's server", async (t) => {
       { file: "pomalune.js", query: `?${build}`, type: "text/javascript; charset=utf-8",
         forever: true },
       { file: "index.html", asked: "/", query: "", type: "text/html; charset=utf-8" },
+      { file: "page.js", query: `?${build}`, type: "text/javascript; charset=utf-8",
+        forever: true },
+      { file: "page.css", query: `?${build}`, type: "text/css; charset=utf-8", forever: true },
       { file: "sw.js", query: "", type: "text/javascript; charset=utf-8" },
       { file: "manifest.webmanifest", query: "", type: "application/manifest+json" },
       { file: "icon-192.png", query: "", type: "image/png", plain: true },
@@ -101,6 +104,12 @@ test("the site's server", async (t) => {
         assert.ok((gzipped ? zlib.gunzipSync(got.body) : got.body).equals(whole), name);
         if (gzipped) assert.ok(got.body.length < whole.length / 2, name);
       }
+    }
+    // Every file of the site has a type of its own: a browser refuses a style sheet or a
+    // script sent as mere bytes.
+    for (const file of fs.readdirSync(site).filter((f) => !f.endsWith(".gz"))) {
+      const got = await get(port, "/" + file, {});
+      assert.notStrictEqual(got.headers["content-type"], "application/octet-stream", file);
     }
   });
 
