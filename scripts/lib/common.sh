@@ -26,6 +26,9 @@ POMALUNE_TEST_LIBRARY_PACKAGES=(libgtest-dev libbenchmark-dev)
 POMALUNE_TEST_PACKAGES=(
   "${POMALUNE_TEST_LIBRARY_PACKAGES[@]}"
   xvfb xauth xdotool imagemagick x11-utils openbox
+  # A Wayland compositor for the game on native Wayland: headless, with no seat, and drawing
+  # into an Xvfb window through its X backend. Debian 12 and 13 both name it so.
+  weston
   valgrind
   desktop-file-utils appstream man-db lintian
   "${POMALUNE_PACKAGE_PACKAGES[@]}"
