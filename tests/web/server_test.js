@@ -81,6 +81,7 @@ test("the site's server", async (t) => {
         forever: true },
       { file: "index.html", asked: "/", query: "", type: "text/html; charset=utf-8" },
       { file: "sw.js", query: "", type: "text/javascript; charset=utf-8" },
+      { file: "page.css", query: `?${build}`, type: "text/css; charset=utf-8", forever: true },
       { file: "manifest.webmanifest", query: "", type: "application/manifest+json" },
       { file: "icon-192.png", query: "", type: "image/png", plain: true },
     ];
@@ -101,6 +102,11 @@ test("the site's server", async (t) => {
         assert.ok((gzipped ? zlib.gunzipSync(got.body) : got.body).equals(whole), name);
         if (gzipped) assert.ok(got.body.length < whole.length / 2, name);
       }
+    }
+    // With nosniff, a browser refuses a style sheet or a script of no known type.
+    for (const file of fs.readdirSync(site)) {
+      const got = await get(port, "/" + file);
+      assert.notStrictEqual(got.headers["content-type"], "application/octet-stream", file);
     }
   });
 
