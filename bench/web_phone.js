@@ -9,9 +9,10 @@
 // WebAssembly compiled and the runtime up, the game's start (its pictures decoded), and the
 // first frame (its whole rescale).
 //   NODE_PATH=build/browser-packages/node_modules node bench/web_phone.js [SITE] [SECONDS] [ROUNDS]
-// SITE is build/web/site unless given; each page is measured for SECONDS (10) in each of
-// ROUNDS (3) rounds, and the first frame over 2 x ROUNDS first visits; the figures are the
-// medians.
+// SITE is build/web/site unless given, served by the tests' server, or the address of a server
+// that serves it already (scripts/web's, say: http://localhost:PORT/); each page is measured
+// for SECONDS (10; 0 measures only the first frame) in each of ROUNDS (3) rounds, and the first
+// frame over 2 x ROUNDS first visits; the figures are the medians.
 "use strict";
 
 const fs = require("fs");
@@ -139,14 +140,14 @@ async function firstVisit(browser, url, v) {
 (async () => {
   const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-floor-"));
   fs.writeFileSync(path.join(floorDir, "index.html"), floorPage);
-  const game = await h.serve(site);
+  const game = /^https?:/.test(site) ? { url: site, close: async () => {} } : await h.serve(site);
   const floor = await h.serve(floorDir);
   const browser = await h.launch();
   try {
-    console.log(`CPU throttled ${throttle} x; ${rounds} rounds of ${seconds} s a page; medians`);
-    console.log("| view | game: ticks/s | game: frames/s | animation frames/s | main thread busy | floor: frames/s | floor: busy | game / floor |");
-    console.log("|---|---|---|---|---|---|---|---|");
-    for (const v of views) {
+    if (seconds > 0) console.log(`CPU throttled ${throttle} x; ${rounds} rounds of ${seconds} s a page; medians`);
+    if (seconds > 0) console.log("| view | game: ticks/s | game: frames/s | animation frames/s | main thread busy | floor: frames/s | floor: busy | game / floor |");
+    if (seconds > 0) console.log("|---|---|---|---|---|---|---|---|");
+    for (const v of seconds > 0 ? views : []) {
       const runs = [];
       for (let r = 0; r < rounds; r++) {
         const g = await measure(browser, game.url, v, true);

@@ -25,6 +25,7 @@ SEND_SECONDS = 30
 BUILD_QUERY = re.compile(r"[0-9a-f]{16}")
 TYPES = {
     ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
     ".css": "text/css; charset=utf-8",
     ".wasm": "application/wasm",
