@@ -23,8 +23,11 @@ class SurfaceTarget final : public PixelTarget {
  public:
   explicit SurfaceTarget(SDL_Window* window) : window_(window) {}
 
-  // The surface's own size, which the rescaler writes: SDL makes it the window's.
+  // The surface's own size, which the rescaler writes: SDL makes it the window's. The window is
+  // shown before its surface is got, as a compositor may size it when it maps it: that makes
+  // SDL's surface invalid, and the one got after it is then drawn whole.
   Size WindowSize() override {
+    ShowAtFirstFrame(window_, shown_);
     now_ = SDL_GetWindowSurface(window_);
     return now_ != nullptr ? Size{now_->w, now_->h} : Size{};
   }
@@ -61,7 +64,6 @@ class SurfaceTarget final : public PixelTarget {
   }
 
   Status Show(std::span<const PixelRect>, bool whole) override {
-    ShowAtFirstFrame(window_, shown_);
     const int failed =
         whole ? SDL_UpdateWindowSurface(window_)
               : SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));

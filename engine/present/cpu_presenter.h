@@ -37,8 +37,8 @@ class PixelTarget {
   virtual Picture Band(const PixelRect& area) = 0;
   // The band `area`, written, goes into the kept picture.
   virtual Status Put(const PixelRect& area) = 0;
-  // Shows `areas` of the kept picture in the window, or all of it when `whole`. The first call
-  // shows the window too.
+  // Shows `areas` of the kept picture in the window, or all of it when `whole`. The first frame
+  // shows the window too, by this call or, where mapping it may size it, by WindowSize.
   virtual Status Show(std::span<const PixelRect> areas, bool whole) = 0;
   // Whether the kept picture answers an expose, so that nothing need be rescaled again.
   virtual bool KeepsPicture() const = 0;

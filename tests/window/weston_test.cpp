@@ -75,27 +75,15 @@ int pixelsOf(const engine::Image& img, engine::Rgba c) {
 }
 
 // Weston's X backend draws its output, 1200 x 896 here, into a window on the test's Xvfb; the
-// game, given no X server, shows on it through Wayland without a GPU. Made fullscreen on that
-// output by F11, its window shows the logical screen pixel for pixel, which the test reads
-// from the X window; keys pressed there reach the game through weston's seat.
+// game, given no X server, shows on it through Wayland without a GPU. Fullscreen on that
+// output, by F11 on the desktop shell and from the start on the kiosk shell, its window shows
+// the logical screen pixel for pixel, which the test reads from the X window; keys pressed
+// there reach the game through weston's seat. The kiosk shell sizes the window as it maps it,
+// under the surface of the game's first frame.
 TEST(Wayland, WithoutAGpuTheGamePlaysOnWestonsXBackend) {
   if (!Weston::Installed()) GTEST_SKIP() << "weston is not installed (scripts/test installs it)";
   const Xvfb x;
   ASSERT_TRUE(x.Ok());
-  const Weston weston("x11-backend.so", {x.EnvDisplay()}, {"--width=1200", "--height=896"});
-  ASSERT_TRUE(weston.Ok()) << weston.Log();
-  const Output found = x.Run({"/usr/bin/xdotool", "search", "--class", "^Weston Compositor$"});
-  const std::string output = found.out.substr(0, found.out.find('\n'));
-  ASSERT_NE(output, "") << found.err;
-  // Keys go to weston's window, wherever the pointer is.
-  ASSERT_EQ(x.Run({"/usr/bin/xdotool", "windowfocus", output}).status, 0);
-  auto key = [&](const std::string& k) {
-    EXPECT_EQ(x.Run({"/usr/bin/xdotool", "key", k}).status, 0) << k;
-  };
-  auto shows = [&](const std::function<bool(const engine::Image&)>& test, double seconds) {
-    return Within(seconds, [&] { return test(x.Capture(output)); });
-  };
-
   Headless headless;
   const engine::Image title = headless.Screen();
   // The casing's colour, over a large part of the screen, however small the window.
@@ -107,17 +95,35 @@ TEST(Wayland, WithoutAGpuTheGamePlaysOnWestonsXBackend) {
   };
   struct Case {
     const char* name;
+    const char* shell;
+    bool fullscreenByF11;
     std::vector<std::string> env;
   };
   const Case cases[] = {
-      {"found alone", {}},
-      {"chosen", {"SDL_VIDEODRIVER=wayland"}},
+      {"desktop shell, found alone", "desktop-shell.so", true, {}},
+      {"desktop shell, chosen", "desktop-shell.so", true, {"SDL_VIDEODRIVER=wayland"}},
+      {"kiosk shell", "kiosk-shell.so", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const Weston weston("x11-backend.so", {x.EnvDisplay()},
+                        {"--width=1200", "--height=896", std::string("--shell=") + c.shell});
+    ASSERT_TRUE(weston.Ok()) << weston.Log();
+    const Output found = x.Run({"/usr/bin/xdotool", "search", "--class", "^Weston Compositor$"});
+    const std::string output = found.out.substr(0, found.out.find('\n'));
+    ASSERT_NE(output, "") << found.err;
+    // Keys go to weston's window, wherever the pointer is.
+    ASSERT_EQ(x.Run({"/usr/bin/xdotool", "windowfocus", output}).status, 0);
+    auto key = [&](const std::string& k) {
+      EXPECT_EQ(x.Run({"/usr/bin/xdotool", "key", k}).status, 0) << k;
+    };
+    auto shows = [&](const std::function<bool(const engine::Image&)>& test, double seconds) {
+      return Within(seconds, [&] { return test(x.Capture(output)); });
+    };
+
     Child game({POMALUNE_BINARY}, joined(weston.ClientEnv(), c.env));
     ASSERT_TRUE(shows(windowShown, 20)) << game.Stderr();
-    key("F11");
+    if (c.fullscreenByF11) key("F11");
     ASSERT_TRUE(shows(fillsTheOutput, 20))
         << differencesOutsideLcd(x.Capture(output), title) << " pixels differ";
     key("space");
