@@ -87,8 +87,7 @@ test(`the shipped page in ${engine}`, async (t) => {
 
   await t.test("a click on the drawn START starts a game", async () => {
     const page = await open(url, { width: 1280, height: 720 });
-    const screen = await h.screenOnPage(page);
-    await page.mouse.click(screen.x + 88 * screen.scale, screen.y + 712 * screen.scale);
+    await page.mouse.click(...h.onPage(await h.screenFit(page), 88, 712));
     assert.strictEqual(await h.waitForLane(page, 2), 2);
   });
 
@@ -107,7 +106,7 @@ test(`the shipped page in ${engine}`, async (t) => {
     const hidden = () => page.evaluate(() => document.getElementById("controls").hidden);
     assert.strictEqual(await hidden(), true);
     // A first touch beside the device, which starts nothing.
-    const screen = await h.screenOnPage(page);
+    const screen = h.boxOnPage(await h.screenFit(page));
     await tap([screen.x + screen.width / 2, screen.y + screen.height + 20]);
     await page.waitForFunction(() => !document.getElementById("controls").hidden);
     const box = (name) => page.evaluate((name) => {

@@ -227,26 +227,12 @@ function differences(got, want, where = () => true) {
   return { count, first };
 }
 
-// The game's screen fitted into a box of `width` x `height`, centred: its place in the box
-// (x, y), its size (w, h) and its scale. In `whole` pixels, as the engine draws it into the
-// canvas's device pixels, the size is rounded and the place floored.
-function fitScreen(width, height, whole = false) {
+// The whole device fitted into a box of `width` x `height` CSS pixels, centred: its place in
+// the box (x, y), its size (w, h) and its scale; what a page without controls would show.
+function fitScreen(width, height) {
   const scale = Math.min(width / ScreenW, height / ScreenH);
-  if (!whole) {
-    const w = ScreenW * scale, h = ScreenH * scale;
-    return { x: (width - w) / 2, y: (height - h) / 2, w, h, scale };
-  }
-  const w = Math.min(width, Math.round(ScreenW * scale));
-  const h = Math.min(height, Math.round(ScreenH * scale));
-  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h, scale };
-}
-
-// Where the game's screen lies on `page`, in CSS pixels: its box and scale (of the close-up's
-// rectangle where the page shows one).
-async function screenOnPage(page) {
-  const fit = await screenFit(page);
-  const { x, y, width, height } = boxOnPage(fit);
-  return { x, y, width, height, scale: fit.scale / fit.ratio };
+  const w = ScreenW * scale, h = ScreenH * scale;
+  return { x: (width - w) / 2, y: (height - h) / 2, w, h, scale };
 }
 
 // Where the game's logical screen lies in a capture of `page`, as the engine fits what the
@@ -366,6 +352,6 @@ class Fingers {
 
 module.exports = {
   env, serve, launch, notStarted, session, openGame, waitForFrames, moreFrames, capture, crop,
-  decodePng, nativeFrame, differences, Picture, ScreenW, ScreenH, fitScreen, screenOnPage,
+  decodePng, nativeFrame, differences, Picture, fitScreen,
   screenFit, onPage, boxOnPage, canvasAndNative, laneShown, waitForLane, Fingers,
 };
