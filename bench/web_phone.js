@@ -31,7 +31,9 @@ const views = [
 ];
 
 // The floor: a canvas of the box that the query gives (CSS px) whose backing store has one
-// pixel per device pixel, and one 40 x 40 block put on it at a new place every frame.
+// pixel per device pixel, and one 40 x 40 block put on it at a new place every frame. With
+// "whole" in the query, its first frame puts the whole canvas first, as a game's first frame
+// must.
 const floorPage = `<!DOCTYPE html>
 <html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1, user-scalable=no">
@@ -47,12 +49,28 @@ canvas { position: absolute; }</style></head>
   for (var i = 0; i < block.data.length; i += 4) block.data.set([191, 194, 163, 255], i);
   var Module = { ticks: 0, frames: 0 };
   (function frame() {
+    if (n === 0 && q.has("whole")) {
+      var all = g.createImageData(c.width, c.height);
+      new Uint32Array(all.data.buffer).fill(0xffa3c2bf);
+      g.putImageData(all, 0, 0);
+    }
     if (n === 0) performance.mark("first-frame");
     n++;
     g.putImageData(block, (n * 7) % (c.width - 40), (n * 3) % (c.height - 40));
     Module.frames++;
     requestAnimationFrame(frame);
   })();
+</script></body></html>`;
+
+// The game's WebAssembly compiled as it streams in, as the game's loader does, and nothing
+// more: the mark comes when the module is ready to be instantiated.
+const compilePage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body><script>
+  WebAssembly.compileStreaming(fetch("pomalune.wasm")).then(function () {
+    performance.mark("first-frame");
+  });
 </script></body></html>`;
 
 const median = (v) => {
@@ -124,14 +142,20 @@ async function firstVisit(browser, url, v) {
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  await page.evaluateOnNewDocument(() => {
+    window.paintedAt = NaN;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.paintedAt = e.startTime;
+    }).observe({ type: "largest-contentful-paint", buffered: true });
+  });
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => performance.getEntriesByName("first-frame").length > 0,
                              { timeout: 120000 });
   const t = await page.evaluate(() => {
     const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
     const wasm = performance.getEntriesByType("resource").find((e) => /\.wasm/.test(e.name));
-    return { wasm: wasm ? wasm.responseEnd : NaN, runtime: mark("runtime-ready"),
-             loop: mark("loop-start"), first: mark("first-frame") };
+    return { painted: window.paintedAt, wasm: wasm ? wasm.responseEnd : NaN,
+             runtime: mark("runtime-ready"), loop: mark("loop-start"), first: mark("first-frame") };
   });
   await context.close();
   return t;
@@ -140,6 +164,11 @@ async function firstVisit(browser, url, v) {
 (async () => {
   const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "pomalune-floor-"));
   fs.writeFileSync(path.join(floorDir, "index.html"), floorPage);
+  fs.mkdirSync(path.join(floorDir, "compile"));
+  fs.writeFileSync(path.join(floorDir, "compile", "index.html"), compilePage);
+  const wasm = /^https?:/.test(site) ? Buffer.from(await (await fetch(new URL("pomalune.wasm", site))).arrayBuffer())
+                                     : fs.readFileSync(path.join(site, "pomalune.wasm"));
+  fs.writeFileSync(path.join(floorDir, "compile", "pomalune.wasm"), wasm);
   const game = /^https?:/.test(site) ? { url: site, close: async () => {} } : await h.serve(site);
   const floor = await h.serve(floorDir);
   const browser = await h.launch();
@@ -179,16 +208,22 @@ async function firstVisit(browser, url, v) {
     for (let r = 0; r < 2 * rounds; r++) {
       const g = await firstVisit(browser, game.url, v);
       const f = await firstVisit(browser, `${floor.url}?x=${box.x}&y=${box.y}&w=${box.width}&h=${box.height}`, v);
-      visits.push({ g, floor: f.first, ratio: g.first / f.first });
+      const w = await firstVisit(browser, `${floor.url}?x=${box.x}&y=${box.y}&w=${box.width}&h=${box.height}&whole`, v);
+      const c = await firstVisit(browser, `${floor.url}compile/`, v);
+      visits.push({ g, floor: f.first, whole: w.first, compiled: c.first, ratio: g.first / f.first });
     }
     const m = (pick) => median(visits.map(pick)).toFixed(0);
     console.log();
     console.log(`First frame of a first visit, ${v.name}, CPU throttled ${throttle} x, nothing cached; ` +
                 `medians of ${visits.length}, ms from the navigation`);
-    console.log("| WebAssembly fetched | runtime up | loop started | first frame | floor's first frame | game / floor |");
-    console.log("|---|---|---|---|---|---|");
-    console.log(`| ${m((x) => x.g.wasm)} | ${m((x) => x.g.runtime)} | ${m((x) => x.g.loop)} | ` +
-                `${m((x) => x.g.first)} | ${m((x) => x.floor)} | ${median(visits.map((x) => x.ratio)).toFixed(2)} |`);
+    console.log("| picture painted | WebAssembly fetched | runtime up | loop started | first frame | " +
+                "floor's first frame | game / floor | the floor's, the whole canvas put first | " +
+                "only compiling the WebAssembly |");
+    console.log("|---|---|---|---|---|---|---|---|---|");
+    console.log(`| ${m((x) => x.g.painted)} | ${m((x) => x.g.wasm)} | ${m((x) => x.g.runtime)} | ` +
+                `${m((x) => x.g.loop)} | ${m((x) => x.g.first)} | ${m((x) => x.floor)} | ` +
+                `${median(visits.map((x) => x.ratio)).toFixed(2)} | ${m((x) => x.whole)} | ` +
+                `${m((x) => x.compiled)} |`);
     console.log(`each first frame: ${visits.map((x) => x.g.first.toFixed(0)).join(", ")}; ` +
                 `the floor's: ${visits.map((x) => x.floor.toFixed(0)).join(", ")}`);
   } finally {
