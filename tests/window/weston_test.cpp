@@ -224,13 +224,15 @@ TEST(Wayland, DecorationsWithoutPluginsPrintNothing) {
   Headless headless;
   // The casing's colour, over a large part of the screen, however small the window.
   const engine::Rgba casing = headless.Screen().At(150, 400);
+  auto shown = [&] { return pixelsOf(x.Capture(output), casing) > 5000; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Child game({POMALUNE_BINARY}, joined(weston.ClientEnv(), {"LIBDECOR_PLUGIN_DIR=" + c.plugins}));
-    EXPECT_TRUE(Within(20, [&] { return pixelsOf(x.Capture(output), casing) > 5000; }))
-        << game.Stderr();
+    EXPECT_TRUE(Within(20, [&] { return shown(); })) << game.Stderr();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(10), 0);
+    // Gone from the output, so that the next game's window is its own.
+    EXPECT_TRUE(Within(20, [&] { return !shown(); }));
     if (c.says == nullptr) {
       EXPECT_EQ(game.Stderr(), "");
     } else {
