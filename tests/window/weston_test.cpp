@@ -163,20 +163,29 @@ TEST(Wayland, WithoutEglTheGamePlaysOnXOrSaysWhyNot) {
   ASSERT_TRUE(weston.Ok()) << weston.Log();
   const std::string egl = "SDL draws its windows on Wayland display \"" + weston.SocketName() +
                           "\" through EGL, which does not start: ";
+  // Each line begins with what failed and goes on with EGL's reason, then with X's if any.
   struct Stop {
     const char* name;
     std::vector<std::string> env;
-    std::string message;
+    std::string begins, ends;
   };
   const Stop stops[] = {
-      {"found alone", {}, "open window: no display could be opened: DISPLAY is not set; " + egl},
-      {"chosen", {"SDL_VIDEODRIVER=wayland"}, "open window: initialise video: " + egl},
+      {"found alone",
+       {},
+       "open window: no display could be opened: DISPLAY is not set; " + egl,
+       ""},
+      {"chosen", {"SDL_VIDEODRIVER=wayland"}, "open window: initialise video: " + egl, ""},
+      {"chosen, with no X server",
+       {"SDL_VIDEODRIVER=wayland", "DISPLAY=:9999"},
+       "open window: initialise video: " + egl,
+       "; cannot connect to X display \":9999\""},
   };
   for (const Stop& c : stops) {
     SCOPED_TRACE(c.name);
     const std::string message = stopLine(joined(weston.ClientEnv(), joined({NoGlDriver}, c.env)));
-    EXPECT_TRUE(message.starts_with(c.message)) << message;
-    EXPECT_GT(message.size(), c.message.size()) << "EGL's reason is missing";
+    EXPECT_TRUE(message.starts_with(c.begins)) << message;
+    EXPECT_TRUE(message.ends_with(c.ends)) << message;
+    EXPECT_GT(message.size(), c.begins.size() + c.ends.size()) << "EGL's reason is missing";
   }
 
   Child game({POMALUNE_BINARY},

@@ -126,8 +126,6 @@ Status initVideo(SdlSession& sdl, bool asked) {
 // an error that says why neither can show the window.
 Status giveWayToX(SdlSession& sdl, const std::string& cannot) {
   if (EnvOr("DISPLAY").empty()) return Fail("open window: initialise video: " + cannot);
-  if (sdl.glLoaded) SDL_GL_UnloadLibrary();
-  sdl.glLoaded = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   sdl.started = false;
   const XDisplayAnswer x;
@@ -175,8 +173,9 @@ Status StartVideo(SdlSession& sdl) {
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "wayland") {
     if (const std::string cannot = waylandCannotDraw(sdl); !cannot.empty()) {
       // Chosen here, Wayland was the display left when X did not answer.
-      if (x)
+      if (x) {
         return Fail("open window: no display could be opened: " + x->Unanswered() + "; " + cannot);
+      }
       if (Status gaveWay = giveWayToX(sdl, cannot); !gaveWay) return gaveWay;
     }
   }
