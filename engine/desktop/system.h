@@ -82,8 +82,6 @@ class StderrKept {
   // Puts standard error back and gives what was written to it meanwhile, its lines trimmed and
   // joined by "; ".
   std::string Restore();
-  // Writes what was kept to standard error after all, as it would have been.
-  static void Pass(const std::string& kept);
 
  private:
   int saved_ = -1;  // the real standard error, while kept

@@ -8,13 +8,15 @@
 
 namespace engine {
 
-// SDL_Init and SDL_Quit, paired; SDL is started by StartVideo.
+// SDL_Init and SDL_Quit, paired, and SDL's GL library where StartVideo loaded it; SDL is
+// started by StartVideo.
 struct SdlSession {
   SdlSession() = default;
   ~SdlSession();
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
   bool started = false;
+  bool glLoaded = false;  // unloaded before SDL quits, which would leave it loaded
 };
 
 // The environment variable's value, "" when unset.

@@ -14,6 +14,7 @@ std::string EnvOr(const char* name) {
 }
 
 SdlSession::~SdlSession() {
+  if (glLoaded) SDL_GL_UnloadLibrary();
   SDL_Quit();
 }
 

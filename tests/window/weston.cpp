@@ -81,13 +81,12 @@ std::optional<std::vector<std::string>> WaylandGlobals(const std::string& path, 
   return registry.globals;
 }
 
-Weston::RuntimeDir::RuntimeDir()
+TempDir::TempDir()
     : path((std::filesystem::temp_directory_path() / "pomalune-weston-XXXXXX").string()) {
-  // mkdtemp makes it readable by its owner alone, as Wayland's runtime directory must be.
   if (mkdtemp(path.data()) == nullptr) path.clear();
 }
 
-Weston::RuntimeDir::~RuntimeDir() {
+TempDir::~TempDir() {
   std::error_code ignored;
   if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }

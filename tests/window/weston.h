@@ -14,6 +14,17 @@ namespace xtest {
 // one round trip; none when it cannot be reached or gives no answer within `seconds`.
 std::optional<std::vector<std::string>> WaylandGlobals(const std::string& path, double seconds);
 
+// A folder of the test's own, which only its owner may read, as Wayland's runtime directory
+// must be; removed with what it holds when it goes.
+struct TempDir {
+  std::string path;  // "" when it could not be made
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  bool Ok() const { return !path.empty(); }
+};
+
 class Weston {
  public:
   // Whether weston is installed at all.
@@ -38,13 +49,7 @@ class Weston {
   std::string Log() const { return weston_.Stderr(); }
 
  private:
-  // The runtime directory, which holds the socket; removed once weston has gone.
-  struct RuntimeDir {
-    std::string path;
-    RuntimeDir();
-    ~RuntimeDir();
-  };
-  RuntimeDir dir_;
+  TempDir dir_;  // the runtime directory, which holds the socket; removed once weston has gone
   std::string name_ = "wayland-test";
   Child weston_;
   std::optional<std::vector<std::string>> globals_;

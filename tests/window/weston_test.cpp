@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,22 @@ using namespace xtest;
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// The message of the one stamped line that the game, run with `env`, stops with, with status
+// 1; failures where it does not.
+std::string stopLine(const std::vector<std::string>& env) {
+  Child game({POMALUNE_BINARY}, env);
+  const std::optional<int> status = game.Wait(20);
+  if (!status) {
+    ADD_FAILURE() << "still running";
+    return "";
+  }
+  EXPECT_EQ(*status, 1) << "a signal counts as 128 and more";
+  EXPECT_EQ(game.Stdout(), "");
+  std::string message;
+  EXPECT_TRUE(OneStampedLine(game.Stderr(), &message));
+  return message;
 }
 
 // Weston's headless backend offers no seat, which SDL takes for granted: the game says so in
@@ -42,14 +59,7 @@ TEST(Wayland, ACompositorWithoutASeatEndsTheGameInOneStampedLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Child game({POMALUNE_BINARY}, joined(weston.ClientEnv(), c.env));
-    const std::optional<int> status = game.Wait(20);
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_EQ(*status, 1) << "a signal counts as 128 and more";
-    EXPECT_EQ(game.Stdout(), "");
-    std::string message;
-    ASSERT_TRUE(OneStampedLine(game.Stderr(), &message));
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(stopLine(joined(weston.ClientEnv(), c.env)), c.message);
   }
 }
 
@@ -72,6 +82,12 @@ int pixelsOf(const engine::Image& img, engine::Rgba c) {
   int n = 0;
   for (const engine::Rgba& p : img.pixels) n += p == c;
   return n;
+}
+
+// The X window that weston's X backend draws its output into on `x`; "" when there is none.
+std::string westonOutput(const Xvfb& x) {
+  const Output found = x.Run({"/usr/bin/xdotool", "search", "--class", "^Weston Compositor$"});
+  return found.out.substr(0, found.out.find('\n'));
 }
 
 // Weston's X backend draws its output, 1200 x 896 here, into a window on the test's Xvfb; the
@@ -109,9 +125,8 @@ TEST(Wayland, WithoutAGpuTheGamePlaysOnWestonsXBackend) {
     const Weston weston("x11-backend.so", {x.EnvDisplay()},
                         {"--width=1200", "--height=896", std::string("--shell=") + c.shell});
     ASSERT_TRUE(weston.Ok()) << weston.Log();
-    const Output found = x.Run({"/usr/bin/xdotool", "search", "--class", "^Weston Compositor$"});
-    const std::string output = found.out.substr(0, found.out.find('\n'));
-    ASSERT_NE(output, "") << found.err;
+    const std::string output = westonOutput(x);
+    ASSERT_NE(output, "");
     // Keys go to weston's window, wherever the pointer is.
     ASSERT_EQ(x.Run({"/usr/bin/xdotool", "windowfocus", output}).status, 0);
     auto key = [&](const std::string& k) {
@@ -133,6 +148,107 @@ TEST(Wayland, WithoutAGpuTheGamePlaysOnWestonsXBackend) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(10), 0);
     EXPECT_EQ(game.Stdout(), "");
+  }
+}
+
+// Where EGL cannot start (no Mesa driver, or one that does not load), SDL 2.26 can make no
+// window on Wayland, not even one for the CPU's pixels. Told to use Wayland with an X display
+// there too, as XWayland offers, the game says so and plays on X; without one it says in one
+// line what failed and why, with EGL's own words.
+TEST(Wayland, WithoutEglTheGamePlaysOnXOrSaysWhyNot) {
+  if (!Weston::Installed()) GTEST_SKIP() << "weston is not installed (scripts/test installs it)";
+  const Xvfb x;
+  ASSERT_TRUE(x.Ok());
+  const Weston weston("x11-backend.so", {x.EnvDisplay()}, {"--width=640", "--height=480"});
+  ASSERT_TRUE(weston.Ok()) << weston.Log();
+  const std::string egl = "SDL draws its windows on Wayland display \"" + weston.SocketName() +
+                          "\" through EGL, which does not start: ";
+  // Each line begins with what failed and goes on with EGL's reason, then with X's if any.
+  struct Stop {
+    const char* name;
+    std::vector<std::string> env;
+    std::string begins, ends;
+  };
+  const Stop stops[] = {
+      {"found alone",
+       {},
+       "open window: no display could be opened: DISPLAY is not set; " + egl,
+       ""},
+      {"chosen", {"SDL_VIDEODRIVER=wayland"}, "open window: initialise video: " + egl, ""},
+      {"chosen, with no X server",
+       {"SDL_VIDEODRIVER=wayland", "DISPLAY=:9999"},
+       "open window: initialise video: " + egl,
+       "; cannot connect to X display \":9999\""},
+  };
+  for (const Stop& c : stops) {
+    SCOPED_TRACE(c.name);
+    const std::string message = stopLine(joined(weston.ClientEnv(), joined({NoGlDriver}, c.env)));
+    EXPECT_TRUE(message.starts_with(c.begins)) << message;
+    EXPECT_TRUE(message.ends_with(c.ends)) << message;
+    EXPECT_GT(message.size(), c.begins.size() + c.ends.size()) << "EGL's reason is missing";
+  }
+
+  Child game({POMALUNE_BINARY},
+             joined(weston.ClientEnv(), {NoGlDriver, "SDL_VIDEODRIVER=wayland", x.EnvDisplay()}));
+  const std::string window = x.FindWindow("Pomalune");
+  ASSERT_NE(window, "") << game.Stderr();
+  // Weston's window lies over part of the game's: the casing's colour over much of it will do.
+  Headless headless;
+  const engine::Rgba casing = headless.Screen().At(150, 400);
+  EXPECT_TRUE(Within(20, [&] { return pixelsOf(x.Capture(window), casing) > 5000; }));
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(10), 0);
+  std::string message;
+  ASSERT_TRUE(OneStampedLine(game.Stderr(), &message));
+  const std::string notice = "SDL_VIDEODRIVER chose Wayland, which cannot show the window (" + egl;
+  EXPECT_TRUE(message.starts_with(notice)) << message;
+  EXPECT_TRUE(message.ends_with("); X display \"" + x.Display() + "\" shows it instead"))
+      << message;
+}
+
+// SDL draws the window's frame on Wayland with libdecor, which, installed without its plugins
+// (they are only recommended), prints on standard error that it found none. The game then
+// asks the compositor for frames without it and prints nothing; a plugin that does not load
+// is still told, in a stamped line.
+TEST(Wayland, DecorationsWithoutPluginsPrintNothing) {
+  if (!Weston::Installed()) GTEST_SKIP() << "weston is not installed (scripts/test installs it)";
+  const Xvfb x;
+  ASSERT_TRUE(x.Ok());
+  const Weston weston("x11-backend.so", {x.EnvDisplay()}, {"--width=640", "--height=480"});
+  ASSERT_TRUE(weston.Ok()) << weston.Log();
+  const std::string output = westonOutput(x);
+  ASSERT_NE(output, "");
+  const TempDir none, broken;
+  ASSERT_TRUE(none.Ok() && broken.Ok());
+  std::ofstream(broken.path + "/libdecor-broken.so") << "not a shared library\n";
+  struct Case {
+    const char* name;
+    std::string plugins;
+    const char* says;  // what the line says, nullptr for no line
+  };
+  const Case cases[] = {
+      {"no plugins", none.path, nullptr},
+      {"a plugin that does not load", broken.path, "Failed to load plugin"},
+  };
+  Headless headless;
+  // The casing's colour, over a large part of the screen, however small the window.
+  const engine::Rgba casing = headless.Screen().At(150, 400);
+  auto shown = [&] { return pixelsOf(x.Capture(output), casing) > 5000; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child game({POMALUNE_BINARY}, joined(weston.ClientEnv(), {"LIBDECOR_PLUGIN_DIR=" + c.plugins}));
+    EXPECT_TRUE(Within(20, [&] { return shown(); })) << game.Stderr();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(10), 0);
+    // Gone from the output, so that the next game's window is its own.
+    EXPECT_TRUE(Within(20, [&] { return !shown(); }));
+    if (c.says == nullptr) {
+      EXPECT_EQ(game.Stderr(), "");
+    } else {
+      std::string message;
+      ASSERT_TRUE(OneStampedLine(game.Stderr(), &message));
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
   }
 }
 

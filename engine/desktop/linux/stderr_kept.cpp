@@ -52,8 +52,4 @@ std::string StderrKept::Restore() {
   return lines;
 }
 
-void StderrKept::Pass(const std::string& kept) {
-  if (!kept.empty()) std::fprintf(stderr, "%s\n", kept.c_str());
-}
-
 }  // namespace engine

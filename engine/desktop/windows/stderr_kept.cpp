@@ -12,6 +12,4 @@ std::string StderrKept::Restore() {
   return "";
 }
 
-void StderrKept::Pass(const std::string&) {}
-
 }  // namespace engine
