@@ -102,7 +102,12 @@ test("the site's server", async (t) => {
         assert.strictEqual(got.headers["content-encoding"], gzipped ? "gzip" : undefined, name);
         assert.strictEqual(got.headers.vary, c.plain ? undefined : "Accept-Encoding", name);
         assert.ok((gzipped ? zlib.gunzipSync(got.body) : got.body).equals(whole), name);
-        if (gzipped) assert.ok(got.body.length < whole.length / 2, name);
+        // The copy the build compressed, which is smaller; by how much is the file's own
+        // affair (the WebAssembly's pictures hardly compress).
+        if (gzipped) {
+          assert.ok(got.body.equals(fs.readFileSync(path.join(site, c.file + ".gz"))), name);
+          assert.ok(got.body.length < whole.length, name);
+        }
       }
     }
     // Every file of the site has a type of its own: a browser refuses a style sheet or a
