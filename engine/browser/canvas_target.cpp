@@ -48,6 +48,8 @@ class CanvasTarget final : public PixelTarget {
   // The canvas is what the page shows.
   Status Show(std::span<const PixelRect>, bool) override { return {}; }
   bool KeepsPicture() const override { return true; }
+  // A canvas without alpha is opaque black when it is sized, and when its context comes back.
+  bool StartsBlack() const override { return true; }
 
  private:
   int w_ = 0, h_ = 0;

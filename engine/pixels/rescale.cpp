@@ -3,6 +3,7 @@
 #include "engine/pixels/rescale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -15,14 +16,35 @@ std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
   return n / d - ((n % d != 0) && ((n < 0) != (d < 0)));
 }
 
-std::uint32_t pack(Rgba c, const PixelLayout& l) {
-  return (std::uint32_t{c.r} << l.rShift) | (std::uint32_t{c.g} << l.gShift) |
-         (std::uint32_t{c.b} << l.bShift) | l.opaque;
+static_assert(std::endian::native == std::endian::little, "an Rgba's red is its word's low byte");
+
+// An Rgba's four bytes as one word, red lowest.
+std::uint32_t word(Rgba c) {
+  std::uint32_t w;
+  std::memcpy(&w, &c, sizeof w);
+  return w;
 }
+
+// A pixel of the picture from a colour: each channel where the layout keeps it. A layout in
+// the colour's own byte order (a canvas's) takes the colour as it is, without moving a byte.
+class Packer {
+ public:
+  explicit Packer(const PixelLayout& l)
+      : l_(l), inOrder_(l.rShift == 0 && l.gShift == 8 && l.bShift == 16) {}
+  std::uint32_t operator()(Rgba c) const {
+    if (inOrder_) return (word(c) & 0x00ffffffu) | l_.opaque;
+    return (std::uint32_t{c.r} << l_.rShift) | (std::uint32_t{c.g} << l_.gShift) |
+           (std::uint32_t{c.b} << l_.bShift) | l_.opaque;
+  }
+
+ private:
+  PixelLayout l_;
+  bool inOrder_;
+};
 
 // Two pixels of the same colour; their alpha, which no window pixel shows, aside.
 bool same(Rgba p, Rgba q) {
-  return p.r == q.r && p.g == q.g && p.b == q.b;
+  return ((word(p) ^ word(q)) & 0x00ffffffu) == 0;
 }
 
 // (p * wp + q * wq + 1/2) / One in each colour, for weights that make One together.
@@ -111,7 +133,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
   // screen is runs of one colour, where a blend of equal pixels is that pixel. The blend
   // (upper * wt + lower * wy + 1/2) / One^2, with upper and lower each a multiple of One when
   // its two pixels are equal, reduces exactly to the shorter sums below.
-  const PixelLayout& layout = to.layout;
+  const Packer pack(to.layout);
   const int n = r.x1 - r.x0;
   const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n);
   const Tap* above = nullptr;  // the samples of the row above, when it is in this rectangle
@@ -128,7 +150,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
     const Rgba* bottom = &screen.At(0, ty.b);
     const Tap* tx = &cols_[static_cast<std::size_t>(r.x0 - fit_.x)];
     if (fit_.filter == Filter::Nearest) {
-      for (int i = 0; i < n; ++i, ++tx) out[i] = pack(top[tx->a], layout);
+      for (int i = 0; i < n; ++i, ++tx) out[i] = pack(top[tx->a]);
       continue;
     }
     const std::uint32_t wy = ty.wb, wt = One - wy;
@@ -137,7 +159,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
       for (int i = 0; i < n; ++i, ++tx) {
         const Rgba p0 = top[tx->a], p1 = top[tx->b];
         const std::uint32_t wb = tx->wb, wa = One - wb;
-        out[i] = pack(wb == 0 || same(p0, p1) ? p0 : mix2(p0, wa, p1, wb), layout);
+        out[i] = pack(wb == 0 || same(p0, p1) ? p0 : mix2(p0, wa, p1, wb));
       }
       continue;
     }
@@ -146,7 +168,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
       const Rgba p00 = top[tx->a], p01 = top[tx->b], p10 = bottom[tx->a], p11 = bottom[tx->b];
       if (wb == 0 || (same(p00, p01) && same(p10, p11))) {
         // The column lies within one screen column: (p00 * wt + p10 * wy + One / 2) / One.
-        out[i] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy), layout);
+        out[i] = pack(same(p00, p10) ? p00 : mix2(p00, wt, p10, wy));
         continue;
       }
       const auto mix = [&](auto c) {
@@ -154,7 +176,7 @@ void Rescaler::drawRect(const Image& screen, const Picture& to, const PixelRect&
         const std::uint32_t lower = (p10.*c) * wa + (p11.*c) * wb;
         return static_cast<std::uint8_t>((upper * wt + lower * wy + One * One / 2) / (One * One));
       };
-      out[i] = pack(Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255}, layout);
+      out[i] = pack(Rgba{mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), 255});
     }
   }
 }
@@ -165,7 +187,7 @@ void Rescaler::DrawWhole(const Image& screen, const Picture& to) {
 
 void Rescaler::DrawArea(const Image& screen, const Picture& to, const PixelRect& area) const {
   if (area.Empty()) return;
-  const std::uint32_t black = pack(Rgba{}, to.layout);
+  const std::uint32_t black = Packer(to.layout)(Rgba{});
   const PixelRect inside{std::max(area.x0, fit_.x), std::max(area.y0, fit_.y),
                          std::min(area.x1, fit_.x + fit_.w), std::min(area.y1, fit_.y + fit_.h)};
   for (int y = area.y0; y < area.y1; ++y) {

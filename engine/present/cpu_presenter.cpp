@@ -12,9 +12,14 @@ Status CpuPresenter::Show(const Image& screen, std::span<const PixelRect> change
   // A new size is a new fit, which the rescaler tells.
   if (rescale_.Fit(screen.w, screen.h, w, h, source_) || *lost) redraw_ = true;
 
-  const PixelRect all{0, 0, w, h};
+  // The whole picture, or only the fit where the bars of a new picture are black already.
+  const Fit& fit = rescale_.Fitted();
+  const PixelRect all = *lost && target_->StartsBlack()
+                            ? PixelRect{fit.x, fit.y, fit.x + fit.w, fit.y + fit.h}
+                            : PixelRect{0, 0, w, h};
   const std::span<const PixelRect> areas = redraw_ ? std::span(&all, 1) : rescale_.Reached(changed);
   for (const PixelRect& area : areas) {
+    if (area.Empty()) continue;
     if (Status s = put(screen, area); !s) return s;
   }
   const bool whole = redraw_ || showAll_;

@@ -42,6 +42,9 @@ class PixelTarget {
   virtual Status Show(std::span<const PixelRect> areas, bool whole) = 0;
   // Whether the kept picture answers an expose, so that nothing need be rescaled again.
   virtual bool KeepsPicture() const = 0;
+  // Whether a picture that Prepare made anew is black all over, so that the bars around the
+  // fitted screen are already drawn.
+  virtual bool StartsBlack() const { return false; }
 };
 
 class CpuPresenter final : public Presenter {
