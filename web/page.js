@@ -110,21 +110,20 @@
     showMessage(noWebAssembly);
   } else {
     // The game once the page has painted its picture of the device, so that a slow connection
-    // shows that at once rather than after the game's download. The browser tells of the
-    // paint where it can (the largest contentful paint is the picture); elsewhere two
-    // animation frames pass. A hidden page paints nothing, and a picture that has not shown
-    // within a second waits no longer.
-    const picture = document.querySelector("#poster img");
+    // shows that at once rather than after the game's download. The picture shows once its
+    // bytes, the style sheet and the touch controls' script that places it have come, that is
+    // by the page's load; the second animation frame after that comes after a paint. (The
+    // browser's largest contentful paint would tell too, but not of a picture that fills the
+    // whole window, as the whole device does on a desktop: it counts that as a background.)
+    // A hidden page paints nothing, and a picture that has not shown within a second waits
+    // no longer.
     const painted = new Promise((resolve) => {
-      if (!picture || document.hidden) return resolve(undefined);
-      setTimeout(resolve, 1000);
-      if (PerformanceObserver.supportedEntryTypes?.includes("largest-contentful-paint")) {
-        new PerformanceObserver((list) => {
-          if (list.getEntries().some((e) => /** @type {any} */ (e).element === picture)) resolve(undefined);
-        }).observe({ type: "largest-contentful-paint", buffered: true });
-      } else {
-        requestAnimationFrame(() => requestAnimationFrame(() => resolve(undefined)));
-      }
+      const done = () => resolve(undefined);
+      if (!document.getElementById("poster") || document.hidden) return done();
+      setTimeout(done, 1000);
+      const afterPaint = () => requestAnimationFrame(() => requestAnimationFrame(done));
+      if (document.readyState === "complete") afterPaint();
+      else window.addEventListener("load", afterPaint);
     });
     painted.then(loadGame);
   }

@@ -103,6 +103,29 @@ test("the shipped page", async (t) => {
     });
   });
 
+  // The game is fetched once the picture of the device has painted; the page waits a second
+  // at most for that. Here that second never ends, so only the paint can start the game: at a
+  // desktop's window, where the whole device fills it, and at a phone's close-up.
+  await t.test("starts the game once its picture has painted, at every view", async () => {
+    const views = [
+      { width: 1200, height: 896 },
+      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    ];
+    for (const view of views) {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        const setTimeout = window.setTimeout;
+        window.setTimeout = (f, ms, ...rest) => (ms >= 1000 ? 0 : setTimeout(f, ms, ...rest));
+      });
+      await page.setViewport(view);
+      await page.goto(url);
+      const started = await page.waitForFunction(() => window.Module && Module.frames >= 1,
+                                                 { timeout: 30000 }).then(() => true, () => false);
+      await page.close();
+      assert.ok(started, `no frame at ${view.width} x ${view.height}`);
+    }
+  });
+
   await t.test("at 1200 x 896 shows the native title screen outside the LCD", async () => {
     const page = await h.openGame(browser, url);
     const got = await h.capture(page);
