@@ -19,6 +19,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const h = require("../tests/web/harness");
+const { firstVisit: visit } = require("./first_visit");
 
 const site = process.argv[2] || path.join(__dirname, "..", "build", "web", "site");
 const seconds = Number(process.argv[3] || 10);
@@ -132,33 +133,23 @@ async function measure(browser, url, v, play) {
 }
 
 // A first visit at the view `v` in a fresh browser context, throttled before the page is
-// asked for: the performance marks and the WebAssembly's arrival, in ms from the navigation.
+// asked for: the picture's paint, the performance marks and the WebAssembly's arrival, in ms
+// from the navigation.
 async function firstVisit(browser, url, v) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: v.dpr,
-                           isMobile: v.touch, hasTouch: v.touch });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Network.enable");
-  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
-  await page.evaluateOnNewDocument(() => {
-    window.paintedAt = NaN;
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.paintedAt = e.startTime;
-    }).observe({ type: "largest-contentful-paint", buffered: true });
+  return visit(browser, url, v, throttle, {
+    before: (page) => page.evaluateOnNewDocument(() => {
+      window.paintedAt = NaN;
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.paintedAt = e.startTime;
+      }).observe({ type: "largest-contentful-paint", buffered: true });
+    }),
+    after: (page) => page.evaluate(() => {
+      const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+      const wasm = performance.getEntriesByType("resource").find((e) => /\.wasm/.test(e.name));
+      return { painted: window.paintedAt, wasm: wasm ? wasm.responseEnd : NaN,
+               runtime: mark("runtime-ready"), loop: mark("loop-start"), first: mark("first-frame") };
+    }),
   });
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => performance.getEntriesByName("first-frame").length > 0,
-                             { timeout: 120000 });
-  const t = await page.evaluate(() => {
-    const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
-    const wasm = performance.getEntriesByType("resource").find((e) => /\.wasm/.test(e.name));
-    return { painted: window.paintedAt, wasm: wasm ? wasm.responseEnd : NaN,
-             runtime: mark("runtime-ready"), loop: mark("loop-start"), first: mark("first-frame") };
-  });
-  await context.close();
-  return t;
 }
 
 (async () => {

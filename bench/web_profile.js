@@ -13,6 +13,7 @@
 
 const fs = require("fs");
 const h = require("../tests/web/harness");
+const { firstVisit } = require("./first_visit");
 
 const site = process.argv[2];
 const smallest = Number(process.argv[3] || 1);
@@ -20,26 +21,21 @@ const saveTo = process.argv[4];
 const throttle = 4;
 
 // One first visit, profiled from before the navigation to the first frame.
-async function profileFirstVisit(browser, url) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-                           hasTouch: true });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Network.enable");
-  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
-  await cdp.send("Profiler.enable");
-  await cdp.send("Profiler.setSamplingInterval", { interval: 100 });  // microseconds
-  await cdp.send("Profiler.start");
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => performance.getEntriesByName("first-frame").length > 0,
-                             { timeout: 120000 });
-  const { profile } = await cdp.send("Profiler.stop");
-  const marks = await page.evaluate(() => performance.getEntriesByType("mark")
-      .map((m) => `${m.name} ${m.startTime.toFixed(0)}`).join(", "));
-  await context.close();
-  return { profile, marks };
+function profileFirstVisit(browser, url) {
+  const phone = { width: 390, height: 844, dpr: 3, touch: true };
+  return firstVisit(browser, url, phone, throttle, {
+    before: async (page, cdp) => {
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 100 });  // microseconds
+      await cdp.send("Profiler.start");
+    },
+    after: async (page, cdp) => {
+      const { profile } = await cdp.send("Profiler.stop");
+      const marks = await page.evaluate(() => performance.getEntriesByType("mark")
+          .map((m) => `${m.name} ${m.startTime.toFixed(0)}`).join(", "));
+      return { profile, marks };
+    },
+  });
 }
 
 // The profile's nodes with their own and total time in ms: each sample counts for the time
